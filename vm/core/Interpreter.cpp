@@ -167,10 +167,15 @@ private:
 struct ActivationMethod {
     // env's method, pool, core and toplevel, the code it runs and the scopes it captured.
     ActivationMethod(MethodEnv* env, ResolvedSignature* signature)
-        : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
-          toplevel(env->interpreterToplevel()), signature(signature),
+        : env(env),
+          method(env->method()),
+          pool(method->pool()),
+          core(*pool->core()),
+          toplevel(env->interpreterToplevel()),
+          signature(signature),
           codeStart(runningCode(method, pool)),
-          codeLength(method->codeLength()), caches(env->blockEnv(), pool),
+          codeLength(method->codeLength()),
+          caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
           outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
@@ -230,7 +235,7 @@ static_assert(std::is_trivially_destructible_v<ActivationMethod>);
     return new (env->makeInterpreterLayout(sizeof(ActivationMethod))) ActivationMethod(env, signature);
 }
 [[gnu::always_inline]] inline const ActivationMethod* preparedActivationMethod(MethodEnv* env,
-                                                                              ResolvedSignature* signature) {
+                                                                               ResolvedSignature* signature) {
     const auto* prepared = reinterpret_cast<const ActivationMethod*>(env->interpreterLayout());
     if (prepared != nullptr && prepared->signature == signature) [[likely]] return prepared;
     return prepareActivationMethod(env, signature);
@@ -238,8 +243,9 @@ static_assert(std::is_trivially_destructible_v<ActivationMethod>);
 
 // The method part of an entry's activation of env with signature: the one prepared for the
 // environment, else one made in own, which the activation must not outlive.
-[[gnu::always_inline]] inline const ActivationMethod* entryActivationMethod(MethodEnv* env, ResolvedSignature* signature,
-                                                                           std::optional<ActivationMethod>& own) {
+[[gnu::always_inline]] inline const ActivationMethod* entryActivationMethod(MethodEnv* env,
+                                                                            ResolvedSignature* signature,
+                                                                            std::optional<ActivationMethod>& own) {
     if (const ActivationMethod* prepared = preparedActivationMethod(env, signature)) [[likely]] return prepared;
     return &own.emplace(env, signature);
 }
@@ -250,16 +256,19 @@ struct LinkedFrame {};
 
 // One activation: the frame words and the interpreter state around them.
 struct Activation {
-    // The activation of a nested call, its frame linked as the core's innermost: the caller's own
-    // method part (a recursive call) or the one prepared for the environment.
+    // The activation of a nested call, its frame linked as the core's innermost.
     Activation(const ActivationMethod* prepared, Atom* words, LinkedFrame)
-        : prepared(prepared), registers(words), scopeBase(words + prepared->signature->localCount()),
+        : prepared(prepared),
+          registers(words),
+          scopeBase(words + prepared->signature->localCount()),
           stackBase(words + prepared->signature->localCount() + prepared->signature->scopeRange()),
           frame(prepared->core, prepared->env, DebugCallFrame::Unmarked{}) {}
     // The activation of an entry on a frame of its own or of a kept entry, its frame not yet linked
     // (the entry links it).
     Activation(const ActivationMethod* prepared, Atom* words)
-        : prepared(prepared), registers(words), scopeBase(words + prepared->signature->localCount()),
+        : prepared(prepared),
+          registers(words),
+          scopeBase(words + prepared->signature->localCount()),
           stackBase(words + prepared->signature->localCount() + prepared->signature->scopeRange()) {}
 
     // What the activation takes from its method environment and signature (outlives it).
@@ -347,8 +356,10 @@ struct Activation {
         // left there stays rooted, conservatively, while this frame lives (clearing them cost every
         // call of a method with boxes a call of memset).
         if (prepared->makesRestOrArguments) [[unlikely]] {
-            words[paramCount + 1] = objectAtom(prepared->method->hasFlag(MethodInfo::kNeedRest) ? prepared->env->makeRestArray(argv, argc)
-                                                                                        : prepared->env->makeArgumentsObject(argv, argc));
+            MethodEnv* const env = prepared->env;
+            words[paramCount + 1] =
+                objectAtom(prepared->method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
+                                                                            : env->makeArgumentsObject(argv, argc));
         }
     }
 
@@ -806,9 +817,8 @@ public:
     KeptEntryActivation(MethodEnv* env, ResolvedSignature* signature)
         : bytes_(kActivationBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
           storage_(std::make_unique<std::byte[]>(bytes_)),
-          activation(*new (storage_.get())
-                         Activation(entryActivationMethod(env, signature, ownMethod_),
-                                    reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
+          activation(*new (storage_.get()) Activation(entryActivationMethod(env, signature, ownMethod_),
+                                                      reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
           root_(activation.prepared->core.gc()->scratchStack(), storage_.get(), bytes_) {}
     ~KeptEntryActivation() override { activation.~Activation(); }
     KeptEntryActivation(const KeptEntryActivation&) = delete;
@@ -981,11 +991,12 @@ namespace {
 Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
     if (keptState == nullptr) return enterOnOwnFrame(env, signature, argc, argv, nullptr);
     auto* kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
-    if (kept == nullptr || kept->activation.prepared->env != env || kept->activation.prepared->signature != signature || kept->inUse)
-        [[unlikely]] {
+    if (kept == nullptr || kept->activation.prepared->env != env || kept->activation.prepared->signature != signature ||
+        kept->inUse) [[unlikely]] {
         return enterKeptOtherwise(env, signature, argc, argv, *keptState);
     }
-    const bool verbose = beginEntry(kept->activation.prepared->core, kept->activation.prepared->method, kept->activation.prepared->toplevel);
+    const ActivationMethod& prepared = *kept->activation.prepared;
+    const bool verbose = beginEntry(prepared.core, prepared.method, prepared.toplevel);
     return enterKeptActivation(*kept, verbose, argc, argv, *keptState);
 }
 
@@ -1018,8 +1029,8 @@ namespace {
     } while (false)
 
 // Fetches, from the operands at p, a pool name completed from the stack.
-#define READ_NAME()                                         \
-    a->prepared->caches.names()->at(readU30(p)).copyTo(a->name);      \
+#define READ_NAME()                                              \
+    a->prepared->caches.names()->at(readU30(p)).copyTo(a->name); \
     sp = InterpreterOps::completeName(a->prepared->env, a->name, sp)
 
 // The dispatch loop, made twice: with the trace (kTraced, every instruction shown and run alone) and
@@ -1059,17 +1070,17 @@ template <bool kTraced>
     }
 // Runs the entered call, the caller resuming after its instruction with the result at resultPlace and
 // its stack at top: the callee's first instruction.
-#define RUN_NESTED(call, resultPlace, top)             \
-    do {                                               \
-        (call)->resume = p;                            \
-        (call)->result = (resultPlace);                \
-        (call)->resumeTop = (top);                     \
-        a = &(call)->activation;                       \
-        registers = a->registers;                      \
-        prepared = a->prepared;                        \
-        p = prepared->codeStart + a->openReceiverScope();     \
-        sp = a->stackBase - 1;                         \
-        NEXT_INSTRUCTION();                            \
+#define RUN_NESTED(call, resultPlace, top)                \
+    do {                                                  \
+        (call)->resume = p;                               \
+        (call)->result = (resultPlace);                   \
+        (call)->resumeTop = (top);                        \
+        a = &(call)->activation;                          \
+        registers = a->registers;                         \
+        prepared = a->prepared;                           \
+        p = prepared->codeStart + a->openReceiverScope(); \
+        sp = a->stackBase - 1;                            \
+        NEXT_INSTRUCTION();                               \
     } while (false)
 
     // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
@@ -1125,7 +1136,8 @@ template <bool kTraced>
         const auto cell = reinterpret_cast<uintptr_t>(atomPointer(value));
         const auto frame = reinterpret_cast<uintptr_t>(registers);
         if (cell - frame >= prepared->frameBytes) return value;
-        Atom* box = call != nullptr ? resultBox(*call->caller->prepared, call->result, call->caller->instruction) : nullptr;
+        Atom* box =
+            call != nullptr ? resultBox(*call->caller->prepared, call->result, call->caller->instruction) : nullptr;
         return numberIn(atomDouble(value), box);
     };
     // A register write: a double into a register that keeps its own box is copied into the box, so
@@ -1170,8 +1182,8 @@ template <bool kTraced>
     // remembered global definitions).
     auto findName = [&](uint32_t index, bool strict) {
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
-        return prepared->caches.findProperty(prepared->env, index, strict, prepared->scriptLevel, a->scopeBase, a->scopeDepth, withBase,
-                                      a->name);
+        return prepared->caches.findProperty(prepared->env, index, strict, prepared->scriptLevel, a->scopeBase,
+                                             a->scopeDepth, withBase, a->name);
     };
 
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
@@ -1269,9 +1281,9 @@ template <bool kTraced>
     op_traced:
     a->instruction = p;
     // (The trace shows the block's own instruction where the activation runs a specialised form.)
-    InterpreterTrace::traceInstruction(prepared->core, prepared->pool, a->registers, prepared->signature->localCount(), a->scopeBase,
-                                       a->scopeDepth, a->stackBase, sp, blockCode(prepared->method, prepared->pool),
-                                       prepared->codeLength, a->pc());
+    InterpreterTrace::traceInstruction(prepared->core, prepared->pool, a->registers, prepared->signature->localCount(),
+                                       a->scopeBase, a->scopeDepth, a->stackBase, sp,
+                                       blockCode(prepared->method, prepared->pool), prepared->codeLength, a->pc());
     goto* kInstructions[static_cast<uint8_t>(runningOpcode(p))];
     INSTRUCTION(CoerceA)
     INSTRUCTION(Bkpt)
@@ -1295,8 +1307,8 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Dxns)
-        core.callStack().setDefaultXmlNamespace(a->frame, prepared->pool->getString(readU30(p)));
-        NEXT_INSTRUCTION();
+    core.callStack().setDefaultXmlNamespace(a->frame, prepared->pool->getString(readU30(p)));
+    NEXT_INSTRUCTION();
     INSTRUCTION(DxnsLate)
         core.callStack().setDefaultXmlNamespaceLate(a->frame, *sp--);
         NEXT_INSTRUCTION();
@@ -1419,8 +1431,8 @@ template <bool kTraced>
         *++sp = a->scopeBase[*p++];
         NEXT_INSTRUCTION();
     INSTRUCTION(GetOuterScope)
-        *++sp = prepared->env->scope()->scope(static_cast<int32_t>(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = prepared->env->scope()->scope(static_cast<int32_t>(readU30(p)));
+    NEXT_INSTRUCTION();
 
     // ---- for-in ----
     INSTRUCTION(NextName)
@@ -1487,8 +1499,8 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushString)
-        *++sp = stringAtom(prepared->pool->getString(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = stringAtom(prepared->pool->getString(readU30(p)));
+    NEXT_INSTRUCTION();
     INSTRUCTION(PushInt) {
         const Atom constant = pushedIntConstant(Opcode::PushInt, p);
         PAIR_CONSTANT(constant);
@@ -1496,31 +1508,31 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushUint)
-        *++sp = VmCore::uintToAtom(prepared->pool->getUint(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = VmCore::uintToAtom(prepared->pool->getUint(readU30(p)));
+    NEXT_INSTRUCTION();
     INSTRUCTION(PushDouble)
-        *++sp = prepared->pool->getDouble(readU30(p));
-        NEXT_INSTRUCTION();
+    *++sp = prepared->pool->getDouble(readU30(p));
+    NEXT_INSTRUCTION();
     INSTRUCTION(PushNamespace)
-        *++sp = namespaceAtom(prepared->pool->getNamespace(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = namespaceAtom(prepared->pool->getNamespace(readU30(p)));
+    NEXT_INSTRUCTION();
 
     // ---- Global memory ----
     INSTRUCTION(Li8)
-        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI8, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI8, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Li16)
-        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI16, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI16, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Li32)
-        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI32, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI32, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Lf32)
-        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF32, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF32, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Lf64)
-        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF64, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF64, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Si8)
         sp -= 2;
         storeGlobalMemory(prepared->env, core, MemoryAccess::kI8, sp[1], sp[2]);
@@ -1621,7 +1633,8 @@ template <bool kTraced>
             if (opcode == Opcode::ConstructProp) {
                 // A script class makes its instance here and its interpreted constructor runs in this
                 // loop, the new's result the instance (see NestedCall::discardedResult).
-                ScriptObject* constructor = prepared->caches.constructorOf(prepared->toplevel, nameIndex, args[0], a->name);
+                ScriptObject* constructor =
+                    prepared->caches.constructorOf(prepared->toplevel, nameIndex, args[0], a->name);
                 if (ClassClosure* scriptClass = constructor != nullptr ? scriptClassOf(constructor) : nullptr) {
                     DispatchTable* instances = scriptClass->instanceTable();
                     ScriptObject* instance = instances->createInstance()(scriptClass);
@@ -1639,7 +1652,8 @@ template <bool kTraced>
                 }
             } else {
                 if (callee == nullptr) {
-                    result = prepared->caches.callPropertyUnlessMethod(prepared->toplevel, nameIndex, argc, args, a->name, callee);
+                    result = prepared->caches.callPropertyUnlessMethod(prepared->toplevel, nameIndex, argc, args,
+                                                                       a->name, callee);
                     if (callee != nullptr) prepared->caches.rememberCallee(nameIndex, args[0], callee);
                 }
                 if (callee != nullptr) {
@@ -1656,14 +1670,17 @@ template <bool kTraced>
             args = receiverAndArguments(nameIndex, argc);
             const Atom receiver = args[0];
             if (opcode == Opcode::ConstructProp) {
-                result = prepared->toplevel->constructprop(&a->name, argc, args, prepared->toplevel->toVTable(receiver));
+                result =
+                    prepared->toplevel->constructprop(&a->name, argc, args, prepared->toplevel->toVTable(receiver));
             } else if (opcode == Opcode::CallPropLex) {
-                const Atom function = prepared->toplevel->getproperty(receiver, &a->name, prepared->toplevel->toVTable(receiver));
+                const Atom function =
+                    prepared->toplevel->getproperty(receiver, &a->name, prepared->toplevel->toVTable(receiver));
                 if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(prepared->env);
                 args[0] = kNullObjectAtom;
                 result = atomObject(function)->call(argc, args);
             } else {
-                result = prepared->toplevel->callproperty(receiver, &a->name, argc, args, prepared->toplevel->toVTable(receiver));
+                result = prepared->toplevel->callproperty(receiver, &a->name, argc, args,
+                                                          prepared->toplevel->toVTable(receiver));
             }
         }
         sp = args;
@@ -1738,8 +1755,8 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(NewActivation)
-        *++sp = objectAtom(prepared->env->newActivationInitialized());
-        NEXT_INSTRUCTION();
+    *++sp = objectAtom(prepared->env->newActivationInitialized());
+    NEXT_INSTRUCTION();
     INSTRUCTION(NewClass) {
         Traits* classTraits = prepared->pool->getClass(readU30(p));
         const Atom base = *sp;
@@ -1765,7 +1782,8 @@ template <bool kTraced>
     op_FindProperty: {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
-        if (ScriptObject* definition = prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
+        if (ScriptObject* definition =
+                prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
@@ -1776,13 +1794,13 @@ template <bool kTraced>
                 *++sp = objectAtom(entry->definition);
                 NEXT_INSTRUCTION();
             }
-            if (ScriptObject* definition = prepared->caches.rememberedScopeSearchAt(prepared->toplevel, prepared->env, operands, index,
-                                                                             a->scopeBase, a->scopeDepth)) {
+            if (ScriptObject* definition = prepared->caches.rememberedScopeSearchAt(
+                    prepared->toplevel, prepared->env, operands, index, a->scopeBase, a->scopeDepth)) {
                 *++sp = objectAtom(definition);
                 NEXT_INSTRUCTION();
             }
-        } else if (ScriptObject* definition = prepared->caches.rememberedScopeSearch(prepared->toplevel, prepared->env, index, a->scopeBase,
-                                                                              a->scopeDepth, a->withBase >= 0)) {
+        } else if (ScriptObject* definition = prepared->caches.rememberedScopeSearch(
+                       prepared->toplevel, prepared->env, index, a->scopeBase, a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
@@ -1790,13 +1808,14 @@ template <bool kTraced>
         const Opcode opcode = runningOpcode(operands);
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         if (isCachedName(index)) {
-            *++sp = prepared->caches.findUnrememberedProperty(prepared->env, index, opcode == Opcode::FindPropStrict, prepared->scriptLevel,
-                                                       a->scopeBase, a->scopeDepth, withBase, a->name);
+            *++sp = prepared->caches.findUnrememberedProperty(prepared->env, index, opcode == Opcode::FindPropStrict,
+                                                              prepared->scriptLevel, a->scopeBase, a->scopeDepth,
+                                                              withBase, a->name);
             NEXT_INSTRUCTION();
         }
         sp = InterpreterOps::completeName(prepared->env, *nameOf(index), sp);
         *++sp = prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
-                                  opcode == Opcode::FindPropStrict, withBase);
+                                            opcode == Opcode::FindPropStrict, withBase);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(FindDef) {
@@ -1830,9 +1849,10 @@ template <bool kTraced>
             // (Script-level code asks the remembered global definition inline, as the search would first.)
             if (remembered == nullptr) {
                 remembered = searchesOuterScopes
-                                 ? prepared->caches.rememberedScopeSearchAt(prepared->toplevel, prepared->env, operands, index,
-                                                                     a->scopeBase, a->scopeDepth)
-                                 : prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth, a->withBase >= 0);
+                                 ? prepared->caches.rememberedScopeSearchAt(prepared->toplevel, prepared->env, operands,
+                                                                            index, a->scopeBase, a->scopeDepth)
+                                 : prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth,
+                                                                     a->withBase >= 0);
             }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
@@ -1867,7 +1887,8 @@ template <bool kTraced>
             *sp = value != kNoAtom ? value : holder->getUintProperty(element);
             NEXT_INSTRUCTION();
         }
-        if (Atom value; prepared->caches.readCachedSlot(index, *sp, value, [&] { return resultBox(*prepared, sp, operands); })) {
+        if (Atom value;
+            prepared->caches.readCachedSlot(index, *sp, value, [&] { return resultBox(*prepared, sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
         }
@@ -1877,7 +1898,8 @@ template <bool kTraced>
         }
         // An object key, or a plain object's string key, of a run-time name alone (the element
         // indexes were taken above).
-        if (const StoredMultiname& stored = prepared->caches.names()->at(index); InterpreterOps::mayUseKeyDirectly(stored, sp[-1])) {
+        if (const StoredMultiname& stored = prepared->caches.names()->at(index);
+            InterpreterOps::mayUseKeyDirectly(stored, sp[-1])) {
             const Atom key = sp[0];
             if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1]) ||
                 InterpreterOps::isPlainObjectKeyAccess(stored, key, sp[-1])) {
@@ -2022,16 +2044,16 @@ template <bool kTraced>
     // code, which throws or converts. None of them throws, so they record nothing.
     // (Each reads its storage's field here, not through the storage switch of readPlacedSlot, which the
     // compiler left unfolded in the loop, a jump through a table at every read.)
-#define GET_SLOT(label, Field, atomOf)                                                                          \
-    label:                                                                                                      \
-    if (isObjectAtom(*sp)) {                                                                                    \
-        Field field;                                                                                            \
+#define GET_SLOT(label, Field, atomOf)                                                                                \
+    label:                                                                                                            \
+    if (isObjectAtom(*sp)) {                                                                                          \
+        Field field;                                                                                                  \
         std::memcpy(&field, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, prepared->codeLength), \
-                    sizeof field);                                                                              \
-        *sp = atomOf(field);                                                                                    \
-        skipU30(p);                                                                                             \
-        NEXT_INSTRUCTION();                                                                                     \
-    }                                                                                                           \
+                    sizeof field);                                                                                    \
+        *sp = atomOf(field);                                                                                          \
+        skipU30(p);                                                                                                   \
+        NEXT_INSTRUCTION();                                                                                           \
+    }                                                                                                                 \
     goto op_GetProperty;
 #define NUMBER_SLOT_ATOM(value) numberIn(value, resultBox(*prepared, sp, p))
 #define BOXED_NUMBER_SLOT_ATOM(value) FrameNumberBoxes::boxed(sp + prepared->boxDistance, value)
@@ -2044,14 +2066,14 @@ template <bool kTraced>
 #undef BOXED_NUMBER_SLOT_ATOM
 #undef NUMBER_SLOT_ATOM
 #undef GET_SLOT
-#define SET_SLOT(label, storesAsItIs, store)                                                          \
-    label:                                                                                            \
-    if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                \
+#define SET_SLOT(label, storesAsItIs, store)                                                                 \
+    label:                                                                                                   \
+    if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                       \
         store(reinterpret_cast<char*>(atomObject(sp[-1])) + slotSiteOffset(p, prepared->codeLength), sp[0]); \
-        sp -= 2;                                                                                      \
-        skipU30(p);                                                                                   \
-        NEXT_INSTRUCTION();                                                                           \
-    }                                                                                                 \
+        sp -= 2;                                                                                             \
+        skipU30(p);                                                                                          \
+        NEXT_INSTRUCTION();                                                                                  \
+    }                                                                                                        \
     goto op_SetProperty;
     SET_SLOT(op_setNumberSlot, isNumericAtom, storeNumberSlotField)
     SET_SLOT(op_setIntSlot, isIntegerAtom, storeIntSlotField)
@@ -2132,22 +2154,23 @@ template <bool kTraced>
         }
         NEXT_INSTRUCTION();
     // (The key: a register's value, or a pushbyte's constant.)
-#define GET_INT_VECTOR_ELEMENT_OF_LOCALS(label, keyOf)                                                              \
-    label: {                                                                                                        \
-        const LocalSequenceTable sequence(p, prepared->codeLength);                                                        \
-        const Atom key = keyOf(sequence.second());                                                                  \
-        if (const auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt); \
-            fusesPairs && list != nullptr) {                                                                        \
-            const Atom element = VmCore::intToAtom(list->get(static_cast<uint32_t>(atomIntegerValue(key))));        \
-            if (sequence.third() == LocalSequenceOperands::kNoRegister) {                                           \
-                *++sp = element;                                                                                    \
-            } else {                                                                                                \
-                registers[sequence.third()] = element;                                                              \
-            }                                                                                                       \
-            p += sequence.sequenceEnd();                                                                            \
-            NEXT_INSTRUCTION();                                                                                     \
-        }                                                                                                           \
-        goto op_firstLocalOfSequence;                                                                               \
+#define GET_INT_VECTOR_ELEMENT_OF_LOCALS(label, keyOf)                                                       \
+    label : {                                                                                                \
+        const LocalSequenceTable sequence(p, prepared->codeLength);                                          \
+        const Atom key = keyOf(sequence.second());                                                           \
+        if (const auto* list =                                                                               \
+                placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);     \
+            fusesPairs && list != nullptr) {                                                                 \
+            const Atom element = VmCore::intToAtom(list->get(static_cast<uint32_t>(atomIntegerValue(key)))); \
+            if (sequence.third() == LocalSequenceOperands::kNoRegister) {                                    \
+                *++sp = element;                                                                             \
+            } else {                                                                                         \
+                registers[sequence.third()] = element;                                                       \
+            }                                                                                                \
+            p += sequence.sequenceEnd();                                                                     \
+            NEXT_INSTRUCTION();                                                                              \
+        }                                                                                                    \
+        goto op_firstLocalOfSequence;                                                                        \
     }
 #define REGISTER_KEY(index) registers[index]
 #define CONSTANT_KEY(value) integerAtom(static_cast<int8_t>(value))
@@ -2160,7 +2183,8 @@ template <bool kTraced>
         if (const auto* list = placedNumberList<double>(registers[sequence.first()], key, PlacedElements::Kind::kNumber);
             fusesPairs && list != nullptr) {
             ++sp;
-            *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, list->get(static_cast<uint32_t>(atomIntegerValue(key))));
+            *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance,
+                                          list->get(static_cast<uint32_t>(atomIntegerValue(key))));
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
         }
@@ -2222,28 +2246,29 @@ template <bool kTraced>
         if (fusesPairs && bothIntegerAtoms(lhs, rhs)) {
             const int64_t left = atomIntegerValue(lhs);
             const int64_t right = atomIntegerValue(rhs);
-            *++sp = integerAtom(runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddIntLocals) ? left + right
-                                                                                                          : left - right);
+            *++sp =
+                integerAtom(runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddIntLocals) ? left + right
+                                                                                                      : left - right);
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
         }
         goto op_firstLocalOfSequence;
     }
-#define BRANCH_ON_INT_LOCALS(label, rightOf)                                           \
-    label: {                                                                           \
-        const LocalSequenceTable sequence(p, prepared->codeLength);                           \
-        const Atom lhs = registers[sequence.first()];                                  \
-        const Atom rhs = rightOf(sequence.second());                                   \
-        if (fusesPairs && isIntegerAtom(lhs) && isIntegerAtom(rhs)) {                  \
-            p += sequence.sequenceEnd();                                               \
-            const int32_t offset = readS24(p);                                         \
-            branchIf(intRelationHolds(sequence.third(), lhs, rhs), offset);            \
-            NEXT_INSTRUCTION();                                                        \
-        }                                                                              \
-        goto op_firstLocalOfSequence;                                                  \
+#define BRANCH_ON_INT_LOCALS(label, rightOf)                                \
+    label : {                                                               \
+        const LocalSequenceTable sequence(p, prepared->codeLength);         \
+        const Atom lhs = registers[sequence.first()];                       \
+        const Atom rhs = rightOf(sequence.second());                        \
+        if (fusesPairs && isIntegerAtom(lhs) && isIntegerAtom(rhs)) {       \
+            p += sequence.sequenceEnd();                                    \
+            const int32_t offset = readS24(p);                              \
+            branchIf(intRelationHolds(sequence.third(), lhs, rhs), offset); \
+            NEXT_INSTRUCTION();                                             \
+        }                                                                   \
+        goto op_firstLocalOfSequence;                                       \
     }
-    BRANCH_ON_INT_LOCALS(op_branchOnIntLocals, REGISTER_KEY)
-    BRANCH_ON_INT_LOCALS(op_branchOnIntLocalAndConstant, CONSTANT_KEY)
+        BRANCH_ON_INT_LOCALS(op_branchOnIntLocals, REGISTER_KEY)
+        BRANCH_ON_INT_LOCALS(op_branchOnIntLocalAndConstant, CONSTANT_KEY)
 #undef BRANCH_ON_INT_LOCALS
 #undef CONSTANT_KEY
 #undef REGISTER_KEY
@@ -2388,11 +2413,11 @@ template <bool kTraced>
         *sp = VmCore::booleanAtom(*sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertO)
-        InterpreterOps::nullCheck(prepared->env, *sp);
-        NEXT_INSTRUCTION();
+    InterpreterOps::nullCheck(prepared->env, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(CheckFilter)
-        prepared->env->checkfilter(*sp);
-        NEXT_INSTRUCTION();
+    prepared->env->checkfilter(*sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Coerce) {
         // The type as the pool remembers it once resolved; an object of exactly that class passes as
         // it is (the common coercion of a value read from an array or vector).
@@ -2565,19 +2590,19 @@ template <bool kTraced>
 #undef NUMBER_OPERANDS
     // The boxed arithmetic forms (see InterpreterCode.h): two doubles make the result in the box of
     // their slot; any other operands take the original instruction's code.
-#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                                           \
-    label:                                                                                               \
-    if (bothDoubleAtoms(sp[-1], sp[0])) {                                                                \
-        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]);                           \
-        --sp;                                                                                            \
-        *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, result);                                      \
-        NEXT_INSTRUCTION();                                                                              \
-    }                                                                                                    \
+#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                 \
+    label:                                                                    \
+    if (bothDoubleAtoms(sp[-1], sp[0])) {                                     \
+        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]); \
+        --sp;                                                                 \
+        *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, result);    \
+        NEXT_INSTRUCTION();                                                   \
+    }                                                                         \
     goto original;
-    BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
-    BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
-    BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
-    BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
+        BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
+        BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
+        BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
+        BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
 #undef BOXED_NUMBERS_INSTRUCTION
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
