@@ -76,14 +76,15 @@ inline uint32_t readU30(const uint8_t*& p) { return readVarIntUnchecked(p); }
 inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]); }
 
 // The call instruction whose code the running one takes: itself, or the original of a typed-arguments
-// call form.
-constexpr Opcode propertyCallOpcode(Opcode running) {
-    switch (static_cast<SpecialisedOpcode>(running)) {
-        case SpecialisedOpcode::kCallTypedProperty: return Opcode::CallProperty;
-        case SpecialisedOpcode::kCallTypedPropVoid: return Opcode::CallPropVoid;
-        default: return running;
-    }
-}
+// call form (one load from a table by the opcode byte, where a switch took a compare per form).
+constexpr std::array<Opcode, 256> kPropertyCallOpcodes = [] {
+    std::array<Opcode, 256> opcodes{};
+    for (std::size_t code = 0; code < opcodes.size(); ++code) opcodes[code] = static_cast<Opcode>(code);
+    opcodes[static_cast<uint8_t>(SpecialisedOpcode::kCallTypedProperty)] = Opcode::CallProperty;
+    opcodes[static_cast<uint8_t>(SpecialisedOpcode::kCallTypedPropVoid)] = Opcode::CallPropVoid;
+    return opcodes;
+}();
+constexpr Opcode propertyCallOpcode(Opcode running) { return kPropertyCallOpcodes[static_cast<uint8_t>(running)]; }
 
 // The conditional branches that compare two values, each with the relation it takes for two ints
 // (no NaN among them, so a negated form is the other order's relation).
@@ -166,16 +167,25 @@ private:
 struct ActivationMethod {
     // env's method, pool, core and toplevel, the code it runs and the scopes it captured.
     ActivationMethod(MethodEnv* env, ResolvedSignature* signature)
-        : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
-          toplevel(env->interpreterToplevel()), signature(signature),
+        : env(env),
+          method(env->method()),
+          pool(method->pool()),
+          core(*pool->core()),
+          toplevel(env->interpreterToplevel()),
+          signature(signature),
           codeStart(runningCode(method, pool)),
-          codeLength(method->codeLength()), caches(env->blockEnv(), pool),
+          codeLength(method->codeLength()),
+          caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
           outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
           numberBoxes(method->frameNumberBoxes()),
           resultFactDistance(numberBoxes != nullptr ? FrameNumberBoxes::resultDistance(numberBoxes, codeStart) : 0),
-          boxDistance(signature->maxStack()) {}
+          boxDistance(signature->maxStack()),
+          frameBytes(sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
+          opensWithReceiverScope(method->hasExtraFlag(MethodInfo::kOpensWithReceiverScope)),
+          allParamsUntyped(method->hasFlag(MethodInfo::kAllParamsUntyped)),
+          makesRestOrArguments((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) {}
 
     MethodEnv* env;
     MethodInfo* method;
@@ -202,23 +212,42 @@ struct ActivationMethod {
     const uint8_t* numberBoxes;
     intptr_t resultFactDistance;
     int32_t boxDistance;
+    // The bytes of an activation's frame words, which every call takes and every return of a double
+    // tests its cell against.
+    std::size_t frameBytes;
+    // Whether the method opens with getlocal0 and pushscope (see Activation::openReceiverScope), takes
+    // untyped parameters only, and keeps its rest array or arguments object in a register: what every
+    // call asks of the method, read here with the other fields.
+    bool opensWithReceiverScope;
+    bool allParamsUntyped;
+    bool makesRestOrArguments;
 };
 
 static_assert(std::is_trivially_destructible_v<ActivationMethod>);
 
-// The method part of env's activations with signature that run inside a caller's loop, prepared at
-// the first such call and kept by the environment (made again when its signature changed), so that
-// each call copies it rather than reading it from the environment, its method and pool.
-[[gnu::noinline]] const ActivationMethod& prepareActivationMethod(MethodEnv* env, ResolvedSignature* signature) {
-    std::byte* layout = env->interpreterLayout();
-    if (layout == nullptr) layout = env->makeInterpreterLayout(sizeof(ActivationMethod));
-    return *new (layout) ActivationMethod(env, signature);
+// The method part of env's activations with signature, prepared at the first activation and kept by
+// the environment, which each activation reads through a pointer (a call copies nothing of it). It is
+// made once and never replaced, so that every activation that points at it may: the activations of
+// another signature (which an environment's callers do not pass: every invoker and every nested call
+// takes its resolved signature) make their own, null here.
+[[gnu::noinline]] const ActivationMethod* prepareActivationMethod(MethodEnv* env, ResolvedSignature* signature) {
+    if (env->interpreterLayout() != nullptr) return nullptr;
+    return new (env->makeInterpreterLayout(sizeof(ActivationMethod))) ActivationMethod(env, signature);
 }
-[[gnu::always_inline]] inline const ActivationMethod& preparedActivationMethod(MethodEnv* env,
-                                                                              ResolvedSignature* signature) {
+[[gnu::always_inline]] inline const ActivationMethod* preparedActivationMethod(MethodEnv* env,
+                                                                               ResolvedSignature* signature) {
     const auto* prepared = reinterpret_cast<const ActivationMethod*>(env->interpreterLayout());
-    if (prepared != nullptr && prepared->signature == signature) [[likely]] return *prepared;
+    if (prepared != nullptr && prepared->signature == signature) [[likely]] return prepared;
     return prepareActivationMethod(env, signature);
+}
+
+// The method part of an entry's activation of env with signature: the one prepared for the
+// environment, else one made in own, which the activation must not outlive.
+[[gnu::always_inline]] inline const ActivationMethod* entryActivationMethod(MethodEnv* env,
+                                                                            ResolvedSignature* signature,
+                                                                            std::optional<ActivationMethod>& own) {
+    if (const ActivationMethod* prepared = preparedActivationMethod(env, signature)) [[likely]] return prepared;
+    return &own.emplace(env, signature);
 }
 
 // Where a nested call links its call frame: as the activation is made, so that its words are written
@@ -226,23 +255,24 @@ static_assert(std::is_trivially_destructible_v<ActivationMethod>);
 struct LinkedFrame {};
 
 // One activation: the frame words and the interpreter state around them.
-struct Activation : ActivationMethod {
-    // The activation of a nested call, its frame linked as the core's innermost, of a method part
-    // copied whole: the caller's own (a recursive call) or the one prepared for the environment (see
-    // preparedActivationMethod), a sibling method's under the same scope chain too (copying the prepared
-    // part measured fewer instructions than making one from the sibling's).
-    // (It reads what it copies from the source rather than from the fields just written: a read of
-    // part of a wide copy's store waits for the store to complete, which cost every call.)
-    Activation(const ActivationMethod& same, Atom* words, LinkedFrame)
-        : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
-          stackBase(words + same.signature->localCount() + same.signature->scopeRange()),
-          frame(same.core, same.env, DebugCallFrame::Unmarked{}) {}
-    // The activation of an entry on a frame of its own or of a kept entry, of the method part prepared
-    // for the environment, its frame not yet linked (the entry links it).
-    Activation(const ActivationMethod& same, Atom* words)
-        : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
-          stackBase(words + same.signature->localCount() + same.signature->scopeRange()) {}
+struct Activation {
+    // The activation of a nested call, its frame linked as the core's innermost.
+    Activation(const ActivationMethod* prepared, Atom* words, LinkedFrame)
+        : prepared(prepared),
+          registers(words),
+          scopeBase(words + prepared->signature->localCount()),
+          stackBase(words + prepared->signature->localCount() + prepared->signature->scopeRange()),
+          frame(prepared->core, prepared->env, DebugCallFrame::Unmarked{}) {}
+    // The activation of an entry on a frame of its own or of a kept entry, its frame not yet linked
+    // (the entry links it).
+    Activation(const ActivationMethod* prepared, Atom* words)
+        : prepared(prepared),
+          registers(words),
+          scopeBase(words + prepared->signature->localCount()),
+          stackBase(words + prepared->signature->localCount() + prepared->signature->scopeRange()) {}
 
+    // What the activation takes from its method environment and signature (outlives it).
+    const ActivationMethod* prepared;
     Atom* registers;
     Atom* scopeBase;
     Atom* stackBase;
@@ -261,7 +291,7 @@ struct Activation : ActivationMethod {
     // a nested call's push.
     const uint8_t* instruction;
 
-    [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
+    [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - prepared->codeStart); }
     bool verbose = false;
     // Marked at the method's first debug record, which then keeps its source position there.
     DebugCallFrame frame;
@@ -273,7 +303,7 @@ struct Activation : ActivationMethod {
     // The receiver and arguments, defaults of missing optional ones, undefined, then the rest array or
     // arguments object; empty scopes.
     [[gnu::always_inline]] void fillRegisters(int32_t argc, Atom* argv) {
-        const int32_t copied = signature->declaredArgumentCount(argc);
+        const int32_t copied = prepared->signature->declaredArgumentCount(argc);
         copyArguments(argv, copied);
         fillRegistersAfterArguments(argc, argv, copied);
         resetScopes();
@@ -283,14 +313,14 @@ struct Activation : ActivationMethod {
     // call's frame is then still linked, the innermost, and must be popped with popReturning.
     // (argumentsTyped: the caller's verifier proved that every argument passes, see InterpreterCode.h.)
     [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv, bool argumentsTyped) {
-        const int32_t copied = signature->declaredArgumentCount(argc);
+        const int32_t copied = prepared->signature->declaredArgumentCount(argc);
         if (argumentsTyped) {
             copyFewArguments(argv, copied);
-        } else if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {
+        } else if (prepared->allParamsUntyped) {
             copyArguments(argv, copied);
         } else {
             registers[0] = argv[0];
-            if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
+            if (!prepared->signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
         }
         fillRegistersAfterArguments(argc, argv, copied);
         resetScopes();
@@ -313,7 +343,7 @@ struct Activation : ActivationMethod {
     // What follows the copied arguments (registers[0 .. copied] set). (The counts are read into locals
     // once: the stores into the frame words could otherwise be taken to change them.)
     [[gnu::always_inline]] void fillRegistersAfterArguments(int32_t argc, Atom* argv, int32_t copied) {
-        const ResolvedSignature* const described = signature;
+        const ResolvedSignature* const described = prepared->signature;
         Atom* const words = registers;
         const int32_t paramCount = described->paramCount();
         const int32_t localCount = described->localCount();
@@ -325,21 +355,23 @@ struct Activation : ActivationMethod {
         // stack is: nothing reads a box before a double is written into it, and what an earlier frame
         // left there stays rooted, conservatively, while this frame lives (clearing them cost every
         // call of a method with boxes a call of memset).
-        if ((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) [[unlikely]] {
-            words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
-                                                                                        : env->makeArgumentsObject(argv, argc));
+        if (prepared->makesRestOrArguments) [[unlikely]] {
+            MethodEnv* const env = prepared->env;
+            words[paramCount + 1] =
+                objectAtom(prepared->method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
+                                                                            : env->makeArgumentsObject(argv, argc));
         }
     }
 
     // The profiler or debugger sees the call as it sees any other: the record (made in place, where
     // the activation keeps it) on the call stack, then the entry itself.
     void reportEntry(CallFrameRecord* place, int32_t argc) {
-        if (ExecutionObserver* observer = core.callObserver()) reportEntryTo(observer, place, argc);
+        if (ExecutionObserver* observer = prepared->core.callObserver()) reportEntryTo(observer, place, argc);
     }
     void reportEntryTo(ExecutionObserver* observer, CallFrameRecord* place, int32_t argc) {
-        CallFrameRecord::enter(*place, env, registers, argc);
+        CallFrameRecord::enter(*place, prepared->env, registers, argc);
         record = place;
-        observer->onMethodEntry(env);
+        observer->onMethodEntry(prepared->env);
     }
 
     // Where a run of the method starts: past its opening getlocal0 and pushscope (see
@@ -347,7 +379,7 @@ struct Activation : ActivationMethod {
     // (pushscope would throw), else at the start. The scopes are empty before.
     [[gnu::always_inline]] uint32_t openReceiverScope() {
         const Atom receiver = registers[0];
-        if (!method->hasExtraFlag(MethodInfo::kOpensWithReceiverScope) || isNullOrUndefinedAtom(receiver)) return 0;
+        if (!prepared->opensWithReceiverScope || isNullOrUndefinedAtom(receiver)) return 0;
         if (isNullOrUndefinedAtom(globalScope)) globalScope = receiver;
         scopeBase[0] = receiver;
         scopeDepth = 1;
@@ -364,7 +396,7 @@ struct Activation : ActivationMethod {
     void resetScopes() {
         scopeDepth = 0;
         withBase = -1;
-        globalScope = outerGlobalScope;
+        globalScope = prepared->outerGlobalScope;
     }
 };
 
@@ -372,10 +404,9 @@ struct Activation : ActivationMethod {
 // (right after it) the callee's frame words, then, when an observer watches as the call begins, its
 // call-stack record.
 struct NestedCall {
-    // The callee's activation made from activationParts (see Activation's nested-call constructor).
-    template <typename... ActivationParts>
-    NestedCall(NestedCall* outer, Activation* caller, ActivationParts&&... activationParts)
-        : activation(std::forward<ActivationParts>(activationParts)..., LinkedFrame{}), outer(outer), caller(caller) {}
+    // The callee's activation of the method part prepared for it, over words.
+    NestedCall(NestedCall* outer, Activation* caller, const ActivationMethod* prepared, Atom* words)
+        : activation(prepared, words, LinkedFrame{}), outer(outer), caller(caller) {}
 
     Activation activation;
     // The nested call the caller is (null: the run's own activation).
@@ -473,21 +504,19 @@ public:
     }
 
     // The activation of a call of env from caller, its frame linked, with room for its record when
-    // observed; a null call when the block is full.
+    // observed; a null call when the block is full (or, never in practice, when the environment's
+    // prepared method part is of another signature).
     [[gnu::always_inline]] PushedNestedCall push(Activation* caller, MethodEnv* env, ResolvedSignature* signature,
                                                  bool observed) {
-        const std::size_t frameBytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+        const ActivationMethod* prepared = preparedActivationMethod(env, signature);
+        if (prepared == nullptr) [[unlikely]] return {nullptr, nullptr};
+        const std::size_t frameBytes = kHeaderBytes + prepared->frameBytes;
         const std::size_t bytes = frameBytes + (observed ? sizeof(CallFrameRecord) : 0);
         if (!root_) [[unlikely]] open();
         char* const top = block_->top;
         if (bytes > static_cast<std::size_t>(block_->limit() - top)) return {nullptr, nullptr};
         auto* words = reinterpret_cast<Atom*>(top + kHeaderBytes);
-        NestedCall* call;
-        if (env == caller->env && signature == caller->signature) {
-            call = new (top) NestedCall(innermost_, caller, static_cast<const ActivationMethod&>(*caller), words);
-        } else {
-            call = new (top) NestedCall(innermost_, caller, preparedActivationMethod(env, signature), words);
-        }
+        auto* call = new (top) NestedCall(innermost_, caller, prepared, words);
         block_->top = top + bytes;
         root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
         innermost_ = call;
@@ -584,7 +613,7 @@ private:
 [[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller,
                                                           MethodEnv* callee, int32_t argc, Atom* args,
                                                           bool constructs = false, bool argumentsTyped = false) {
-    VmCore& core = caller->core;
+    VmCore& core = caller->prepared->core;
     ResolvedSignature* signature = signatureForNestedCall(core, callee, argc, constructs);
     if (signature == nullptr) return nullptr;
     // Read once, before the push that places the call-stack record: the registers' fill after it may
@@ -788,10 +817,9 @@ public:
     KeptEntryActivation(MethodEnv* env, ResolvedSignature* signature)
         : bytes_(kActivationBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
           storage_(std::make_unique<std::byte[]>(bytes_)),
-          activation(*new (storage_.get())
-                         Activation(preparedActivationMethod(env, signature),
-                                    reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
-          root_(activation.core.gc()->scratchStack(), storage_.get(), bytes_) {}
+          activation(*new (storage_.get()) Activation(entryActivationMethod(env, signature, ownMethod_),
+                                                      reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
+          root_(activation.prepared->core.gc()->scratchStack(), storage_.get(), bytes_) {}
     ~KeptEntryActivation() override { activation.~Activation(); }
     KeptEntryActivation(const KeptEntryActivation&) = delete;
     KeptEntryActivation& operator=(const KeptEntryActivation&) = delete;
@@ -800,6 +828,8 @@ private:
     // The activation, then the frame words (zeroed at first).
     std::size_t bytes_;
     std::unique_ptr<std::byte[]> storage_;
+    // The activation's method part when the environment's prepared one does not serve.
+    std::optional<ActivationMethod> ownMethod_;
 
 public:
     Activation& activation;
@@ -829,12 +859,12 @@ Atom runWithHandlers(Activation& a, NestedCallStack& nested, uint32_t start);
 // The entry once its activation a is made over its frame words (the entry line written and the
 // stack checked).
 [[gnu::always_inline]] inline Atom enter(Activation& a, bool verbose, int32_t argc, Atom* argv, KeptEntryState* keptState) {
-    VmCore& core = a.core;
-    MethodInfo* method = a.method;
+    VmCore& core = a.prepared->core;
+    MethodInfo* method = a.prepared->method;
     a.verbose = verbose;
     // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
     CallFrameRecord record;
-    CallFrameGuard frameGuard(core, a.frame, a.env);
+    CallFrameGuard frameGuard(core, a.frame, a.prepared->env);
     // The calls the loop runs inside itself; left before this frame is.
     NestedCallStack nested(core, keptState);
 
@@ -854,8 +884,8 @@ Atom runWithHandlers(Activation& a, NestedCallStack& nested, uint32_t start);
 // The run of a method whose body may have handlers. Out of line, so that the entries of the methods
 // without (most of them: every comparator, every small callback) keep a small frame.
 [[gnu::noinline]] Atom runWithHandlers(Activation& a, NestedCallStack& nested, uint32_t start) {
-    VmCore& core = a.core;
-    MethodInfo* method = a.method;
+    VmCore& core = a.prepared->core;
+    MethodInfo* method = a.prepared->method;
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers == nullptr || handlers->count() == 0) return run(a, nested, start, a.stackBase - 1);
     TryFrame tryFrame;
@@ -886,9 +916,10 @@ Atom runWithHandlers(Activation& a, NestedCallStack& nested, uint32_t start);
 [[gnu::always_inline]] inline Atom enterOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
                                                  KeptEntryState* keptState) {
     // The method part as nested calls copy it: fewer loads than making it from the environment.
-    const ActivationMethod& prepared = preparedActivationMethod(env, signature);
-    VmCore& core = prepared.core;
-    const bool verbose = beginEntry(core, prepared.method, prepared.toplevel);
+    std::optional<ActivationMethod> own;
+    const ActivationMethod* prepared = entryActivationMethod(env, signature, own);
+    VmCore& core = prepared->core;
+    const bool verbose = beginEntry(core, prepared->method, prepared->toplevel);
     const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
@@ -960,11 +991,12 @@ namespace {
 Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
     if (keptState == nullptr) return enterOnOwnFrame(env, signature, argc, argv, nullptr);
     auto* kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
-    if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature || kept->inUse)
-        [[unlikely]] {
+    if (kept == nullptr || kept->activation.prepared->env != env || kept->activation.prepared->signature != signature ||
+        kept->inUse) [[unlikely]] {
         return enterKeptOtherwise(env, signature, argc, argv, *keptState);
     }
-    const bool verbose = beginEntry(kept->activation.core, kept->activation.method, kept->activation.toplevel);
+    const ActivationMethod& prepared = *kept->activation.prepared;
+    const bool verbose = beginEntry(prepared.core, prepared.method, prepared.toplevel);
     return enterKeptActivation(*kept, verbose, argc, argv, *keptState);
 }
 
@@ -997,9 +1029,9 @@ namespace {
     } while (false)
 
 // Fetches, from the operands at p, a pool name completed from the stack.
-#define READ_NAME()                                         \
-    a->caches.names()->at(readU30(p)).copyTo(a->name);      \
-    sp = InterpreterOps::completeName(a->env, a->name, sp)
+#define READ_NAME()                                              \
+    a->prepared->caches.names()->at(readU30(p)).copyTo(a->name); \
+    sp = InterpreterOps::completeName(a->prepared->env, a->name, sp)
 
 // The dispatch loop, made twice: with the trace (kTraced, every instruction shown and run alone) and
 // without it, where the steps the trace would hide (stepped-over no-ops, fused pairs) are decided
@@ -1009,13 +1041,14 @@ namespace {
 template <bool kTraced>
 [[gnu::aligned(64)]] Atom runLoop(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     Activation* a = &entry;
-    VmCore& core = a->core;
+    VmCore& core = a->prepared->core;
     // The running activation (a nested call switches to its own and back); its values are read through
     // it, which keeps one register for all of them, but for its registers, which the local and slot
     // instructions read at every step: their address is kept apart (set with a at each switch), one
     // load fewer for each of them.
     Atom* registers = a->registers;
-    const uint8_t* p = a->codeStart + start;
+    const ActivationMethod* prepared = a->prepared;
+    const uint8_t* p = prepared->codeStart + start;
 
     // Calls between interpreted methods run inside this loop, their frames on the nested-call stack;
     // a call that cannot (see signatureForNestedCall) goes through its invoker. The caller's
@@ -1037,16 +1070,17 @@ template <bool kTraced>
     }
 // Runs the entered call, the caller resuming after its instruction with the result at resultPlace and
 // its stack at top: the callee's first instruction.
-#define RUN_NESTED(call, resultPlace, top)             \
-    do {                                               \
-        (call)->resume = p;                            \
-        (call)->result = (resultPlace);                \
-        (call)->resumeTop = (top);                     \
-        a = &(call)->activation;                       \
-        registers = a->registers;                      \
-        p = a->codeStart + a->openReceiverScope();     \
-        sp = a->stackBase - 1;                         \
-        NEXT_INSTRUCTION();                            \
+#define RUN_NESTED(call, resultPlace, top)                \
+    do {                                                  \
+        (call)->resume = p;                               \
+        (call)->result = (resultPlace);                   \
+        (call)->resumeTop = (top);                        \
+        a = &(call)->activation;                          \
+        registers = a->registers;                         \
+        prepared = a->prepared;                           \
+        p = prepared->codeStart + a->openReceiverScope(); \
+        sp = a->stackBase - 1;                            \
+        NEXT_INSTRUCTION();                               \
     } while (false)
 
     // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
@@ -1057,8 +1091,8 @@ template <bool kTraced>
     // first, so that the common branch reads no method flags).
     auto backwardBranch = [&](const uint8_t* target) {
         a->instruction = target + 1;
-        if (core.interruptPending() && !a->method->hasFlag(MethodInfo::kBuiltinBlock)) {
-            core.checkInterruptForMethod(a->env);
+        if (core.interruptPending() && !prepared->method->hasFlag(MethodInfo::kBuiltinBlock)) {
+            core.checkInterruptForMethod(prepared->env);
         }
     };
     auto branchIf = [&](bool taken, int32_t offset) __attribute__((always_inline)) {
@@ -1091,7 +1125,7 @@ template <bool kTraced>
         return core.allocDouble(value);
     };
     auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
-        return numberIn(value, resultBox(*a, slot, operands));
+        return numberIn(value, resultBox(*prepared, slot, operands));
     };
     // The value a method returns, out of its frame: a double in one of the frame's boxes is copied into
     // the box of the caller's slot for it when the caller keeps the call's result there (a call run
@@ -1101,17 +1135,18 @@ template <bool kTraced>
         if (!isDoubleAtom(value)) return value;
         const auto cell = reinterpret_cast<uintptr_t>(atomPointer(value));
         const auto frame = reinterpret_cast<uintptr_t>(registers);
-        if (cell - frame >= sizeof(Atom) * static_cast<uintptr_t>(a->signature->frameSize())) return value;
-        Atom* box = call != nullptr ? resultBox(*call->caller, call->result, call->caller->instruction) : nullptr;
+        if (cell - frame >= prepared->frameBytes) return value;
+        Atom* box =
+            call != nullptr ? resultBox(*call->caller->prepared, call->result, call->caller->instruction) : nullptr;
         return numberIn(atomDouble(value), box);
     };
     // A register write: a double into a register that keeps its own box is copied into the box, so
     // that the register never shares a box with another value.
     auto storeRegister = [&](uint32_t index, Atom value) {
         if (isDoubleAtom(value)) [[unlikely]] {
-            const uint8_t* boxes = a->numberBoxes;
+            const uint8_t* boxes = prepared->numberBoxes;
             if (boxes != nullptr && FrameNumberBoxes::keepsRegister(boxes, index)) {
-                value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->boxDistance + index, atomDouble(value));
+                value = FrameNumberBoxes::boxed(a->stackBase + 2 * prepared->boxDistance + index, atomDouble(value));
             }
         }
         registers[index] = value;
@@ -1119,8 +1154,8 @@ template <bool kTraced>
 
     // The value a return gives, coerced to the return type.
     auto resultOf = [&](Atom value) {
-        if (!a->signature->resultPassesUnchanged(value)) {
-            value = InterpreterOps::coerce(a->env, value, a->signature->returnType());
+        if (!prepared->signature->resultPassesUnchanged(value)) {
+            value = InterpreterOps::coerce(prepared->env, value, prepared->signature->returnType());
         }
         return value;
     };
@@ -1131,24 +1166,24 @@ template <bool kTraced>
         switch (push) {
             case Opcode::PushByte: return VmCore::intToAtom(static_cast<int8_t>(*operands++));
             case Opcode::PushShort: return VmCore::intToAtom(static_cast<int16_t>(readU30(operands)));
-            default: return VmCore::intToAtom(a->pool->getInt(readU30(operands)));
+            default: return VmCore::intToAtom(prepared->pool->getInt(readU30(operands)));
         }
     };
 
     // Whether pool name index is complete (no run-time parts), so that the caches kept by name index
     // apply to it. Its fields are copied into a->name (nameOf) only where a lookup needs them.
-    auto isCachedName = [&](uint32_t index) { return a->caches.isCachedName(index); };
-    auto nameOf = [&](uint32_t index) { return a->caches.nameOf(index, a->name); };
+    auto isCachedName = [&](uint32_t index) { return prepared->caches.isCachedName(index); };
+    auto nameOf = [&](uint32_t index) { return prepared->caches.nameOf(index, a->name); };
     // The value of the complete pool name index on object; a slot is read at once.
     auto getNamedProperty = [&](uint32_t index, Atom object) {
-        return a->caches.getProperty(a->toplevel, index, object, a->name);
+        return prepared->caches.getProperty(prepared->toplevel, index, object, a->name);
     };
     // The scope search for the complete pool name index (script-level code: through the block's
     // remembered global definitions).
     auto findName = [&](uint32_t index, bool strict) {
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
-        return a->caches.findProperty(a->env, index, strict, a->scriptLevel, a->scopeBase, a->scopeDepth, withBase,
-                                      a->name);
+        return prepared->caches.findProperty(prepared->env, index, strict, prepared->scriptLevel, a->scopeBase,
+                                             a->scopeDepth, withBase, a->name);
     };
 
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
@@ -1156,7 +1191,7 @@ template <bool kTraced>
     auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
         (void)nameOf(nameIndex);
         Atom* first = sp - argc + 1;
-        Atom* receiver = InterpreterOps::completeName(a->env, a->name, first - 1);
+        Atom* receiver = InterpreterOps::completeName(prepared->env, a->name, first - 1);
         if (receiver != first - 1) std::memmove(receiver + 1, first, sizeof(Atom) * static_cast<std::size_t>(argc));
         return receiver;
     };
@@ -1246,9 +1281,9 @@ template <bool kTraced>
     op_traced:
     a->instruction = p;
     // (The trace shows the block's own instruction where the activation runs a specialised form.)
-    InterpreterTrace::traceInstruction(a->core, a->pool, a->registers, a->signature->localCount(), a->scopeBase,
-                                       a->scopeDepth, a->stackBase, sp, blockCode(a->method, a->pool),
-                                       a->codeLength, a->pc());
+    InterpreterTrace::traceInstruction(prepared->core, prepared->pool, a->registers, prepared->signature->localCount(),
+                                       a->scopeBase, a->scopeDepth, a->stackBase, sp,
+                                       blockCode(prepared->method, prepared->pool), prepared->codeLength, a->pc());
     goto* kInstructions[static_cast<uint8_t>(runningOpcode(p))];
     INSTRUCTION(CoerceA)
     INSTRUCTION(Bkpt)
@@ -1260,20 +1295,20 @@ template <bool kTraced>
         core.throwAtom(*sp);
     INSTRUCTION(GetSuper) {
         READ_NAME();
-        InterpreterOps::nullCheck(a->env, *sp);
-        *sp = a->env->getsuper(*sp, &a->name);
+        InterpreterOps::nullCheck(prepared->env, *sp);
+        *sp = prepared->env->getsuper(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(SetSuper) {
         const Atom value = *sp--;
         READ_NAME();
-        InterpreterOps::nullCheck(a->env, *sp);
-        a->env->setsuper(*sp--, &a->name, value);
+        InterpreterOps::nullCheck(prepared->env, *sp);
+        prepared->env->setsuper(*sp--, &a->name, value);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Dxns)
-        core.callStack().setDefaultXmlNamespace(a->frame, a->pool->getString(readU30(p)));
-        NEXT_INSTRUCTION();
+    core.callStack().setDefaultXmlNamespace(a->frame, prepared->pool->getString(readU30(p)));
+    NEXT_INSTRUCTION();
     INSTRUCTION(DxnsLate)
         core.callStack().setDefaultXmlNamespaceLate(a->frame, *sp--);
         NEXT_INSTRUCTION();
@@ -1376,7 +1411,7 @@ template <bool kTraced>
     INSTRUCTION(PushScope) {
         const Opcode opcode = runningOpcode(p);
         const Atom value = *sp--;
-        InterpreterOps::nullCheck(a->env, value);
+        InterpreterOps::nullCheck(prepared->env, value);
         if (a->scopeDepth == 0 && isNullOrUndefinedAtom(a->globalScope)) a->globalScope = value;
         if (opcode == Opcode::PushWith && a->withBase < 0) a->withBase = a->scopeDepth;
         a->scopeBase[a->scopeDepth++] = value;
@@ -1385,7 +1420,7 @@ template <bool kTraced>
     INSTRUCTION(PopScope)
         a->scopeBase[--a->scopeDepth] = kNullObjectAtom;
         if (a->withBase >= a->scopeDepth) a->withBase = -1;
-        if (a->scopeDepth == 0 && !a->hasOuterScopes) {
+        if (a->scopeDepth == 0 && !prepared->hasOuterScopes) {
             a->globalScope = kNullObjectAtom;
         }
         NEXT_INSTRUCTION();
@@ -1396,27 +1431,27 @@ template <bool kTraced>
         *++sp = a->scopeBase[*p++];
         NEXT_INSTRUCTION();
     INSTRUCTION(GetOuterScope)
-        *++sp = a->env->scope()->scope(static_cast<int32_t>(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = prepared->env->scope()->scope(static_cast<int32_t>(readU30(p)));
+    NEXT_INSTRUCTION();
 
     // ---- for-in ----
     INSTRUCTION(NextName)
     INSTRUCTION(NextValue) {
         const Opcode opcode = runningOpcode(p);
         const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
-        *sp = opcode == Opcode::NextName ? a->env->nextname(*sp, index) : a->env->nextvalue(*sp, index);
+        *sp = opcode == Opcode::NextName ? prepared->env->nextname(*sp, index) : prepared->env->nextvalue(*sp, index);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(HasNext) {
         const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
-        *sp = VmCore::intToAtom(a->env->hasnext(*sp, index));
+        *sp = VmCore::intToAtom(prepared->env->hasnext(*sp, index));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(HasNext2) {
         const uint32_t objectRegister = readU30(p);
         const uint32_t indexRegister = readU30(p);
         auto index = static_cast<int32_t>(uint32OfAtom(core, registers[indexRegister]));
-        const bool more = a->env->hasnext2(&registers[objectRegister], &index);
+        const bool more = prepared->env->hasnext2(&registers[objectRegister], &index);
         registers[indexRegister] = VmCore::intToAtom(index);
         *++sp = atomFromBool(more);
         NEXT_INSTRUCTION();
@@ -1464,8 +1499,8 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushString)
-        *++sp = stringAtom(a->pool->getString(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = stringAtom(prepared->pool->getString(readU30(p)));
+    NEXT_INSTRUCTION();
     INSTRUCTION(PushInt) {
         const Atom constant = pushedIntConstant(Opcode::PushInt, p);
         PAIR_CONSTANT(constant);
@@ -1473,63 +1508,63 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushUint)
-        *++sp = VmCore::uintToAtom(a->pool->getUint(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = VmCore::uintToAtom(prepared->pool->getUint(readU30(p)));
+    NEXT_INSTRUCTION();
     INSTRUCTION(PushDouble)
-        *++sp = a->pool->getDouble(readU30(p));
-        NEXT_INSTRUCTION();
+    *++sp = prepared->pool->getDouble(readU30(p));
+    NEXT_INSTRUCTION();
     INSTRUCTION(PushNamespace)
-        *++sp = namespaceAtom(a->pool->getNamespace(readU30(p)));
-        NEXT_INSTRUCTION();
+    *++sp = namespaceAtom(prepared->pool->getNamespace(readU30(p)));
+    NEXT_INSTRUCTION();
 
     // ---- Global memory ----
     INSTRUCTION(Li8)
-        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI8, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI8, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Li16)
-        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI16, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI16, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Li32)
-        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI32, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI32, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Lf32)
-        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kF32, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF32, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Lf64)
-        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kF64, *sp);
-        NEXT_INSTRUCTION();
+    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF64, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Si8)
         sp -= 2;
-        storeGlobalMemory(a->env, core, MemoryAccess::kI8, sp[1], sp[2]);
+        storeGlobalMemory(prepared->env, core, MemoryAccess::kI8, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Si16)
         sp -= 2;
-        storeGlobalMemory(a->env, core, MemoryAccess::kI16, sp[1], sp[2]);
+        storeGlobalMemory(prepared->env, core, MemoryAccess::kI16, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Si32)
         sp -= 2;
-        storeGlobalMemory(a->env, core, MemoryAccess::kI32, sp[1], sp[2]);
+        storeGlobalMemory(prepared->env, core, MemoryAccess::kI32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Sf32)
         sp -= 2;
-        storeGlobalMemory(a->env, core, MemoryAccess::kF32, sp[1], sp[2]);
+        storeGlobalMemory(prepared->env, core, MemoryAccess::kF32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Sf64)
         sp -= 2;
-        storeGlobalMemory(a->env, core, MemoryAccess::kF64, sp[1], sp[2]);
+        storeGlobalMemory(prepared->env, core, MemoryAccess::kF64, sp[1], sp[2]);
         NEXT_INSTRUCTION();
 
     // ---- Functions, calls and construction ----
     INSTRUCTION(NewFunction) {
-        MethodInfo* function = a->pool->getMethod(readU30(p));
-        *++sp = objectAtom(a->env->newfunction(function, a->scopeBase));
+        MethodInfo* function = prepared->pool->getMethod(readU30(p));
+        *++sp = objectAtom(prepared->env->newfunction(function, a->scopeBase));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Call) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         const Atom function = args[-1];
-        if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(a->env);
+        if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(prepared->env);
         sp = args - 1;
         *sp = atomObject(function)->call(argc, args);
         NEXT_INSTRUCTION();
@@ -1538,18 +1573,18 @@ template <bool kTraced>
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         const Atom constructor = *args;
-        if (!isObjectAtom(constructor)) InterpreterOps::throwNotAConstructor(a->env);
+        if (!isObjectAtom(constructor)) InterpreterOps::throwNotAConstructor(prepared->env);
         sp = args;
         *sp = atomObject(constructor)->construct(argc, args);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(CallStatic) {
-        MethodEnv* callee = a->env->blockEnv()->methodEnv(readU30(p));
+        MethodEnv* callee = prepared->env->blockEnv()->methodEnv(readU30(p));
         // A method whose environment was never made cannot be called by index.
-        if (callee == nullptr) a->toplevel->throwVerifyError(ErrorId::CorruptBlock);
+        if (callee == nullptr) prepared->toplevel->throwVerifyError(ErrorId::CorruptBlock);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
-        InterpreterOps::nullCheck(a->env, *args);
+        InterpreterOps::nullCheck(prepared->env, *args);
         ENTER_NESTED(callee, argc, args, true, false)
         sp = args;
         *sp = callee->invoke(argc, args);
@@ -1561,8 +1596,8 @@ template <bool kTraced>
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = receiverAndArguments(nameIndex, argc);
-        InterpreterOps::nullCheck(a->env, args[0]);
-        const Atom result = a->env->callsuper(&a->name, argc, args);
+        InterpreterOps::nullCheck(prepared->env, args[0]);
+        const Atom result = prepared->env->callsuper(&a->name, argc, args);
         sp = args;
         if (opcode == Opcode::CallSuper) {
             *sp = result;
@@ -1591,14 +1626,15 @@ template <bool kTraced>
         // package-level function, a static or a declared method). A method found by a full lookup is
         // remembered for the receiver when that is a global object or class of the running block.
         const bool callsMethod = opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid;
-        MethodEnv* callee = callsMethod ? a->caches.cachedCallee(nameIndex, args[0]) : nullptr;
+        MethodEnv* callee = callsMethod ? prepared->caches.cachedCallee(nameIndex, args[0]) : nullptr;
         if (callee != nullptr || (opcode != Opcode::CallPropLex && isCachedName(nameIndex))) {
             // A complete name: the binding from the cache; a method is called at once, and the
             // constructor of a new is read through the binding.
             if (opcode == Opcode::ConstructProp) {
                 // A script class makes its instance here and its interpreted constructor runs in this
                 // loop, the new's result the instance (see NestedCall::discardedResult).
-                ScriptObject* constructor = a->caches.constructorOf(a->toplevel, nameIndex, args[0], a->name);
+                ScriptObject* constructor =
+                    prepared->caches.constructorOf(prepared->toplevel, nameIndex, args[0], a->name);
                 if (ClassClosure* scriptClass = constructor != nullptr ? scriptClassOf(constructor) : nullptr) {
                     DispatchTable* instances = scriptClass->instanceTable();
                     ScriptObject* instance = instances->createInstance()(scriptClass);
@@ -1612,12 +1648,13 @@ template <bool kTraced>
                     args[0] = constructor->toAtom();
                     result = constructor->construct(argc, args);
                 } else {
-                    result = a->caches.constructProperty(a->toplevel, nameIndex, argc, args, a->name);
+                    result = prepared->caches.constructProperty(prepared->toplevel, nameIndex, argc, args, a->name);
                 }
             } else {
                 if (callee == nullptr) {
-                    result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
-                    if (callee != nullptr) a->caches.rememberCallee(nameIndex, args[0], callee);
+                    result = prepared->caches.callPropertyUnlessMethod(prepared->toplevel, nameIndex, argc, args,
+                                                                       a->name, callee);
+                    if (callee != nullptr) prepared->caches.rememberCallee(nameIndex, args[0], callee);
                 }
                 if (callee != nullptr) {
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty, running != opcode)
@@ -1633,14 +1670,17 @@ template <bool kTraced>
             args = receiverAndArguments(nameIndex, argc);
             const Atom receiver = args[0];
             if (opcode == Opcode::ConstructProp) {
-                result = a->toplevel->constructprop(&a->name, argc, args, a->toplevel->toVTable(receiver));
+                result =
+                    prepared->toplevel->constructprop(&a->name, argc, args, prepared->toplevel->toVTable(receiver));
             } else if (opcode == Opcode::CallPropLex) {
-                const Atom function = a->toplevel->getproperty(receiver, &a->name, a->toplevel->toVTable(receiver));
-                if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(a->env);
+                const Atom function =
+                    prepared->toplevel->getproperty(receiver, &a->name, prepared->toplevel->toVTable(receiver));
+                if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(prepared->env);
                 args[0] = kNullObjectAtom;
                 result = atomObject(function)->call(argc, args);
             } else {
-                result = a->toplevel->callproperty(receiver, &a->name, argc, args, a->toplevel->toVTable(receiver));
+                result = prepared->toplevel->callproperty(receiver, &a->name, argc, args,
+                                                          prepared->toplevel->toVTable(receiver));
             }
         }
         sp = args;
@@ -1660,7 +1700,7 @@ template <bool kTraced>
             // The run's own activation, the only one the trace shows (no call runs nested under it).
             if (kTraced) {
                 core.console().write("exit ");
-                a->method->writeTo(core.console()).write("\n");
+                prepared->method->writeTo(core.console()).write("\n");
             }
             return value;
         }
@@ -1672,13 +1712,14 @@ template <bool kTraced>
         nested.popReturning();
         a = caller;
         registers = a->registers;
+        prepared = a->prepared;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(ConstructSuper) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
-        InterpreterOps::nullCheck(a->env, *args);
-        MethodEnv* baseInit = a->env->scope()->vtable()->base()->init();
+        InterpreterOps::nullCheck(prepared->env, *args);
+        MethodEnv* baseInit = prepared->env->scope()->vtable()->base()->init();
         // An interpreted base constructor runs in this loop, as a new's constructor does: the base's
         // slot values stored first, as its invoker stores them; the call leaves nothing on the stack.
         if (isObjectAtom(*args)) {
@@ -1692,7 +1733,7 @@ template <bool kTraced>
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc + 1;
         const Atom factory = args[-1];
-        if (!isObjectAtom(factory)) InterpreterOps::throwNotParameterized(a->env);
+        if (!isObjectAtom(factory)) InterpreterOps::throwNotParameterized(prepared->env);
         sp = args - 1;
         *sp = atomObject(factory)->applyTypeArgs(argc, args);
         NEXT_INSTRUCTION();
@@ -1700,7 +1741,7 @@ template <bool kTraced>
     INSTRUCTION(NewObject) {
         const auto pairs = static_cast<int32_t>(readU30(p));
         Atom* first = sp - 2 * pairs + 1;
-        Atom result = objectAtom(a->env->newobject(sp, pairs));
+        Atom result = objectAtom(prepared->env->newobject(sp, pairs));
         sp = first;
         *sp = result;
         NEXT_INSTRUCTION();
@@ -1708,29 +1749,29 @@ template <bool kTraced>
     INSTRUCTION(NewArray) {
         const auto count = static_cast<int32_t>(readU30(p));
         Atom* first = sp - count + 1;
-        const Atom result = objectAtom(a->toplevel->newArray(first, count));
+        const Atom result = objectAtom(prepared->toplevel->newArray(first, count));
         sp = first;
         *sp = result;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(NewActivation)
-        *++sp = objectAtom(a->env->newActivationInitialized());
-        NEXT_INSTRUCTION();
+    *++sp = objectAtom(prepared->env->newActivationInitialized());
+    NEXT_INSTRUCTION();
     INSTRUCTION(NewClass) {
-        Traits* classTraits = a->pool->getClass(readU30(p));
+        Traits* classTraits = prepared->pool->getClass(readU30(p));
         const Atom base = *sp;
         ClassClosure* baseClass = isObjectAtom(base) ? atomObject(base)->asClassClosure() : nullptr;
-        *sp = objectAtom(a->env->newclass(classTraits, baseClass, a->env->scope(), a->scopeBase));
+        *sp = objectAtom(prepared->env->newclass(classTraits, baseClass, prepared->env->scope(), a->scopeBase));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetDescendants) {
         READ_NAME();
-        *sp = a->env->getdescendants(*sp, &a->name);
+        *sp = prepared->env->getdescendants(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(NewCatch) {
-        auto* handlers = static_cast<ExceptionHandlerTable*>(a->method->exceptionTable());
-        *++sp = a->env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
+        auto* handlers = static_cast<ExceptionHandlerTable*>(prepared->method->exceptionTable());
+        *++sp = prepared->env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
         NEXT_INSTRUCTION();
     }
 
@@ -1741,24 +1782,25 @@ template <bool kTraced>
     op_FindProperty: {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
-        if (ScriptObject* definition = a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
+        if (ScriptObject* definition =
+                prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
-        if (a->hasOuterScopes && a->withBase < 0) {
+        if (prepared->hasOuterScopes && a->withBase < 0) {
             // As getlex asks them (see there).
             if (const BlockEnvNameSiteEntry* entry =
-                    a->caches.rememberedSite(a->env, operands, index, a->scopeBase, a->scopeDepth)) {
+                    prepared->caches.rememberedSite(prepared->env, operands, index, a->scopeBase, a->scopeDepth)) {
                 *++sp = objectAtom(entry->definition);
                 NEXT_INSTRUCTION();
             }
-            if (ScriptObject* definition = a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index,
-                                                                             a->scopeBase, a->scopeDepth)) {
+            if (ScriptObject* definition = prepared->caches.rememberedScopeSearchAt(
+                    prepared->toplevel, prepared->env, operands, index, a->scopeBase, a->scopeDepth)) {
                 *++sp = objectAtom(definition);
                 NEXT_INSTRUCTION();
             }
-        } else if (ScriptObject* definition = a->caches.rememberedScopeSearch(a->toplevel, a->env, index, a->scopeBase,
-                                                                              a->scopeDepth, a->withBase >= 0)) {
+        } else if (ScriptObject* definition = prepared->caches.rememberedScopeSearch(
+                       prepared->toplevel, prepared->env, index, a->scopeBase, a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
@@ -1766,17 +1808,18 @@ template <bool kTraced>
         const Opcode opcode = runningOpcode(operands);
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         if (isCachedName(index)) {
-            *++sp = a->caches.findUnrememberedProperty(a->env, index, opcode == Opcode::FindPropStrict, a->scriptLevel,
-                                                       a->scopeBase, a->scopeDepth, withBase, a->name);
+            *++sp = prepared->caches.findUnrememberedProperty(prepared->env, index, opcode == Opcode::FindPropStrict,
+                                                              prepared->scriptLevel, a->scopeBase, a->scopeDepth,
+                                                              withBase, a->name);
             NEXT_INSTRUCTION();
         }
-        sp = InterpreterOps::completeName(a->env, *nameOf(index), sp);
-        *++sp = a->env->findproperty(a->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
-                                  opcode == Opcode::FindPropStrict, withBase);
+        sp = InterpreterOps::completeName(prepared->env, *nameOf(index), sp);
+        *++sp = prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
+                                            opcode == Opcode::FindPropStrict, withBase);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(FindDef) {
-        *++sp = objectAtom(a->caches.findDefinition(a->env, readU30(p), a->name));
+        *++sp = objectAtom(prepared->caches.findDefinition(prepared->env, readU30(p), a->name));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetLex) {
@@ -1788,16 +1831,16 @@ template <bool kTraced>
         // straight to the domain's definitions), the instruction's own remembered search is asked
         // first, which reads a slot of the definition at once (it remembers complete names only), then
         // the name's remembered search, without the call of the whole search.
-        const bool searchesOuterScopes = a->hasOuterScopes && a->withBase < 0;
+        const bool searchesOuterScopes = prepared->hasOuterScopes && a->withBase < 0;
         ScriptObject* remembered = nullptr;
         if (searchesOuterScopes) {
             if (const BlockEnvNameSiteEntry* entry =
-                    a->caches.rememberedSite(a->env, operands, index, a->scopeBase, a->scopeDepth)) {
+                    prepared->caches.rememberedSite(prepared->env, operands, index, a->scopeBase, a->scopeDepth)) {
                 remembered = entry->definition;
                 if (isSlotPlaced(entry->slotDescriptor)) {
                     ++sp;
                     *sp = readPlacedSlot(remembered, entry->slotDescriptor,
-                                         [&] { return resultBox(*a, sp, operands); });
+                                         [&] { return resultBox(*prepared, sp, operands); });
                     NEXT_INSTRUCTION();
                 }
             }
@@ -1806,14 +1849,15 @@ template <bool kTraced>
             // (Script-level code asks the remembered global definition inline, as the search would first.)
             if (remembered == nullptr) {
                 remembered = searchesOuterScopes
-                                 ? a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index,
-                                                                     a->scopeBase, a->scopeDepth)
-                                 : a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0);
+                                 ? prepared->caches.rememberedScopeSearchAt(prepared->toplevel, prepared->env, operands,
+                                                                            index, a->scopeBase, a->scopeDepth)
+                                 : prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth,
+                                                                     a->withBase >= 0);
             }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
-            const auto box = [&] { return resultBox(*a, sp, operands); };
-            if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
+            const auto box = [&] { return resultBox(*prepared, sp, operands); };
+            if (Atom value; prepared->caches.readCachedSlot(index, object, value, box)) {
                 *sp = value;
                 NEXT_INSTRUCTION();
             }
@@ -1823,8 +1867,8 @@ template <bool kTraced>
         (void)nameOf(index);
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         const Atom object =
-            a->env->findproperty(a->env->scope(), a->scopeBase, a->scopeDepth, &a->name, true, withBase);
-        *++sp = a->toplevel->getproperty(object, &a->name, a->toplevel->toVTable(object));
+            prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name, true, withBase);
+        *++sp = prepared->toplevel->getproperty(object, &a->name, prepared->toplevel->toVTable(object));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetProperty) {
@@ -1835,15 +1879,16 @@ template <bool kTraced>
         // and neither the slot cache nor a complete name's lookup answers a run-time name (only
         // complete names are remembered). The name is copied only for the general path.
         if (InterpreterOps::isElementIndex(sp[0]) &&
-            InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1])) {
+            InterpreterOps::mayUseKeyDirectly(prepared->caches.names()->at(index), sp[-1])) {
             const uint32_t element = InterpreterOps::elementIndex(sp[0]);
             --sp;
             ScriptObject* holder = atomObject(*sp);
-            const Atom value = placedElement(core, holder, element, [&] { return resultBox(*a, sp, operands); });
+            const Atom value = placedElement(core, holder, element, [&] { return resultBox(*prepared, sp, operands); });
             *sp = value != kNoAtom ? value : holder->getUintProperty(element);
             NEXT_INSTRUCTION();
         }
-        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return resultBox(*a, sp, operands); })) {
+        if (Atom value;
+            prepared->caches.readCachedSlot(index, *sp, value, [&] { return resultBox(*prepared, sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
         }
@@ -1853,7 +1898,8 @@ template <bool kTraced>
         }
         // An object key, or a plain object's string key, of a run-time name alone (the element
         // indexes were taken above).
-        if (const StoredMultiname& stored = a->caches.names()->at(index); InterpreterOps::mayUseKeyDirectly(stored, sp[-1])) {
+        if (const StoredMultiname& stored = prepared->caches.names()->at(index);
+            InterpreterOps::mayUseKeyDirectly(stored, sp[-1])) {
             const Atom key = sp[0];
             if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1]) ||
                 InterpreterOps::isPlainObjectKeyAccess(stored, key, sp[-1])) {
@@ -1863,8 +1909,8 @@ template <bool kTraced>
             }
         }
         (void)nameOf(index);
-        sp = InterpreterOps::completeName(a->env, a->name, sp);
-        *sp = a->toplevel->getproperty(*sp, &a->name, a->toplevel->toVTable(*sp));
+        sp = InterpreterOps::completeName(prepared->env, a->name, sp);
+        *sp = prepared->toplevel->getproperty(*sp, &a->name, prepared->toplevel->toVTable(*sp));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(SetProperty)
@@ -1874,14 +1920,14 @@ template <bool kTraced>
         // an int, where a named write has its object).
         propertyIndex = readU30(p);
         if (InterpreterOps::isElementIndex(sp[-1]) &&
-            InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(propertyIndex), sp[-2])) {
+            InterpreterOps::mayUseKeyDirectly(prepared->caches.names()->at(propertyIndex), sp[-2])) {
             ScriptObject* holder = atomObject(sp[-2]);
             const uint32_t element = InterpreterOps::elementIndex(sp[-1]);
             if (!storeNumericElement(holder, element, sp[0])) holder->setUintProperty(element, sp[0]);
             sp -= 3;
             NEXT_INSTRUCTION();
         }
-        if (a->caches.writeCachedSlot(propertyIndex, sp[-1], sp[0])) {
+        if (prepared->caches.writeCachedSlot(propertyIndex, sp[-1], sp[0])) {
             sp -= 2;
             NEXT_INSTRUCTION();
         }
@@ -1901,10 +1947,10 @@ template <bool kTraced>
             // setter, a dynamic property): its binding comes from the cache or, on a miss, a lookup
             // that is remembered for those traits.
             const Atom object = *sp--;
-            a->caches.setProperty(a->toplevel, index, object, value, a->name);
+            prepared->caches.setProperty(prepared->toplevel, index, object, value, a->name);
             NEXT_INSTRUCTION();
         }
-        const StoredMultiname& stored = a->caches.names()->at(index);
+        const StoredMultiname& stored = prepared->caches.names()->at(index);
         const bool keyedWrite = opcode == Opcode::SetProperty && InterpreterOps::mayUseKeyDirectly(stored, sp[-1]);
         // (An element index was written above.)
         if (keyedWrite) {
@@ -1917,12 +1963,12 @@ template <bool kTraced>
             }
         }
         (void)nameOf(index);
-        sp = InterpreterOps::completeName(a->env, a->name, sp);
+        sp = InterpreterOps::completeName(prepared->env, a->name, sp);
         const Atom object = *sp--;
         if (opcode == Opcode::SetProperty) {
-            a->toplevel->setproperty(object, &a->name, value, a->toplevel->toVTable(object));
+            prepared->toplevel->setproperty(object, &a->name, value, prepared->toplevel->toVTable(object));
         } else {
-            a->env->initproperty(object, &a->name, value, a->toplevel->toVTable(object));
+            prepared->env->initproperty(object, &a->name, value, prepared->toplevel->toVTable(object));
         }
         NEXT_INSTRUCTION();
     }
@@ -1944,7 +1990,7 @@ template <bool kTraced>
         if (const auto* list = placedNumberList<double>(sp[-1], sp[0], PlacedElements::Kind::kNumber)) {
             const auto element = static_cast<uint32_t>(atomIntegerValue(sp[0]));
             --sp;
-            Atom* box = resultBox(*a, sp, p);
+            Atom* box = resultBox(*prepared, sp, p);
             *sp = box != nullptr ? FrameNumberBoxes::boxed(box, list->get(element))
                                  : numberElement(core, *list, element, nullptr);
             skipU30(p);
@@ -1955,7 +2001,7 @@ template <bool kTraced>
         if (const auto* list = placedNumberList<double>(sp[-1], sp[0], PlacedElements::Kind::kNumber)) {
             const auto element = static_cast<uint32_t>(atomIntegerValue(sp[0]));
             --sp;
-            *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, list->get(element));
+            *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, list->get(element));
             skipU30(p);
             NEXT_INSTRUCTION();
         }
@@ -1998,19 +2044,19 @@ template <bool kTraced>
     // code, which throws or converts. None of them throws, so they record nothing.
     // (Each reads its storage's field here, not through the storage switch of readPlacedSlot, which the
     // compiler left unfolded in the loop, a jump through a table at every read.)
-#define GET_SLOT(label, Field, atomOf)                                                                          \
-    label:                                                                                                      \
-    if (isObjectAtom(*sp)) {                                                                                    \
-        Field field;                                                                                            \
-        std::memcpy(&field, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, a->codeLength), \
-                    sizeof field);                                                                              \
-        *sp = atomOf(field);                                                                                    \
-        skipU30(p);                                                                                             \
-        NEXT_INSTRUCTION();                                                                                     \
-    }                                                                                                           \
+#define GET_SLOT(label, Field, atomOf)                                                                                \
+    label:                                                                                                            \
+    if (isObjectAtom(*sp)) {                                                                                          \
+        Field field;                                                                                                  \
+        std::memcpy(&field, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, prepared->codeLength), \
+                    sizeof field);                                                                                    \
+        *sp = atomOf(field);                                                                                          \
+        skipU30(p);                                                                                                   \
+        NEXT_INSTRUCTION();                                                                                           \
+    }                                                                                                                 \
     goto op_GetProperty;
-#define NUMBER_SLOT_ATOM(value) numberIn(value, resultBox(*a, sp, p))
-#define BOXED_NUMBER_SLOT_ATOM(value) FrameNumberBoxes::boxed(sp + a->boxDistance, value)
+#define NUMBER_SLOT_ATOM(value) numberIn(value, resultBox(*prepared, sp, p))
+#define BOXED_NUMBER_SLOT_ATOM(value) FrameNumberBoxes::boxed(sp + prepared->boxDistance, value)
 #define OBJECT_SLOT_ATOM(pointer) readPointerSlotField(&pointer, SlotStorage::kObject)
     GET_SLOT(op_getNumberSlot, double, NUMBER_SLOT_ATOM)
     GET_SLOT(op_getNumberSlotBoxed, double, BOXED_NUMBER_SLOT_ATOM)
@@ -2020,14 +2066,14 @@ template <bool kTraced>
 #undef BOXED_NUMBER_SLOT_ATOM
 #undef NUMBER_SLOT_ATOM
 #undef GET_SLOT
-#define SET_SLOT(label, storesAsItIs, store)                                                          \
-    label:                                                                                            \
-    if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                \
-        store(reinterpret_cast<char*>(atomObject(sp[-1])) + slotSiteOffset(p, a->codeLength), sp[0]); \
-        sp -= 2;                                                                                      \
-        skipU30(p);                                                                                   \
-        NEXT_INSTRUCTION();                                                                           \
-    }                                                                                                 \
+#define SET_SLOT(label, storesAsItIs, store)                                                                 \
+    label:                                                                                                   \
+    if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                       \
+        store(reinterpret_cast<char*>(atomObject(sp[-1])) + slotSiteOffset(p, prepared->codeLength), sp[0]); \
+        sp -= 2;                                                                                             \
+        skipU30(p);                                                                                          \
+        NEXT_INSTRUCTION();                                                                                  \
+    }                                                                                                        \
     goto op_SetProperty;
     SET_SLOT(op_setNumberSlot, isNumericAtom, storeNumberSlotField)
     SET_SLOT(op_setIntSlot, isIntegerAtom, storeIntSlotField)
@@ -2036,7 +2082,7 @@ template <bool kTraced>
     op_setObjectSlot:
         if (isObjectAtom(sp[-1]) && (isObjectAtom(sp[0]) || sp[0] == kNullObjectAtom)) {
             ScriptObject* holder = atomObject(sp[-1]);
-            storeObjectSlotField(holder, reinterpret_cast<char*>(holder) + slotSiteOffset(p, a->codeLength),
+            storeObjectSlotField(holder, reinterpret_cast<char*>(holder) + slotSiteOffset(p, prepared->codeLength),
                                  atomObject(sp[0]));
             sp -= 2;
             skipU30(p);
@@ -2046,7 +2092,7 @@ template <bool kTraced>
 
     // A getlex of an int constant (see InterpreterCode.h): its value, from the side table.
     op_getIntConstant:
-        *++sp = integerAtom(static_cast<int16_t>(slotSiteOffset(p, a->codeLength)));
+        *++sp = integerAtom(static_cast<int16_t>(slotSiteOffset(p, prepared->codeLength)));
         skipU30(p);
         NEXT_INSTRUCTION();
 
@@ -2065,10 +2111,10 @@ template <bool kTraced>
                 *sp = atomFromBool(atomObject(*sp)->deleteAtomProperty(key));
                 NEXT_INSTRUCTION();
             }
-            if (core.atomToXMLList(key) != nullptr) InterpreterOps::throwDeleteUnsupported(a->env, key);
+            if (core.atomToXMLList(key) != nullptr) InterpreterOps::throwDeleteUnsupported(prepared->env, key);
         }
-        sp = InterpreterOps::completeName(a->env, a->name, sp);
-        *sp = a->env->deleteproperty(*sp, &a->name);
+        sp = InterpreterOps::completeName(prepared->env, a->name, sp);
+        *sp = prepared->env->deleteproperty(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
 
@@ -2101,29 +2147,30 @@ template <bool kTraced>
     // first read alone where the registers are not what the form expects. None of them throws.
     op_getLocalPair:
         // (Its first register alone lies in the side table; p[1] is the second getlocal's register.)
-        *++sp = registers[LocalSequenceTable(p, a->codeLength).first()];
+        *++sp = registers[LocalSequenceTable(p, prepared->codeLength).first()];
         if (fusesPairs) {
             *++sp = registers[p[1]];
             p += 2;
         }
         NEXT_INSTRUCTION();
     // (The key: a register's value, or a pushbyte's constant.)
-#define GET_INT_VECTOR_ELEMENT_OF_LOCALS(label, keyOf)                                                              \
-    label: {                                                                                                        \
-        const LocalSequenceTable sequence(p, a->codeLength);                                                        \
-        const Atom key = keyOf(sequence.second());                                                                  \
-        if (const auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt); \
-            fusesPairs && list != nullptr) {                                                                        \
-            const Atom element = VmCore::intToAtom(list->get(static_cast<uint32_t>(atomIntegerValue(key))));        \
-            if (sequence.third() == LocalSequenceOperands::kNoRegister) {                                           \
-                *++sp = element;                                                                                    \
-            } else {                                                                                                \
-                registers[sequence.third()] = element;                                                              \
-            }                                                                                                       \
-            p += sequence.sequenceEnd();                                                                            \
-            NEXT_INSTRUCTION();                                                                                     \
-        }                                                                                                           \
-        goto op_firstLocalOfSequence;                                                                               \
+#define GET_INT_VECTOR_ELEMENT_OF_LOCALS(label, keyOf)                                                       \
+    label : {                                                                                                \
+        const LocalSequenceTable sequence(p, prepared->codeLength);                                          \
+        const Atom key = keyOf(sequence.second());                                                           \
+        if (const auto* list =                                                                               \
+                placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);     \
+            fusesPairs && list != nullptr) {                                                                 \
+            const Atom element = VmCore::intToAtom(list->get(static_cast<uint32_t>(atomIntegerValue(key)))); \
+            if (sequence.third() == LocalSequenceOperands::kNoRegister) {                                    \
+                *++sp = element;                                                                             \
+            } else {                                                                                         \
+                registers[sequence.third()] = element;                                                       \
+            }                                                                                                \
+            p += sequence.sequenceEnd();                                                                     \
+            NEXT_INSTRUCTION();                                                                              \
+        }                                                                                                    \
+        goto op_firstLocalOfSequence;                                                                        \
     }
 #define REGISTER_KEY(index) registers[index]
 #define CONSTANT_KEY(value) integerAtom(static_cast<int8_t>(value))
@@ -2131,19 +2178,20 @@ template <bool kTraced>
     GET_INT_VECTOR_ELEMENT_OF_LOCALS(op_getIntVectorElementOfLocalAndConstant, CONSTANT_KEY)
 #undef GET_INT_VECTOR_ELEMENT_OF_LOCALS
     op_getNumberVectorElementOfLocalsBoxed: {
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom key = registers[sequence.second()];
         if (const auto* list = placedNumberList<double>(registers[sequence.first()], key, PlacedElements::Kind::kNumber);
             fusesPairs && list != nullptr) {
             ++sp;
-            *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, list->get(static_cast<uint32_t>(atomIntegerValue(key))));
+            *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance,
+                                          list->get(static_cast<uint32_t>(atomIntegerValue(key))));
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
         }
         goto op_firstLocalOfSequence;
     }
     op_setIntVectorElementOfLocals: {
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom key = registers[sequence.second()];
         const Atom value = registers[sequence.third()];
         if (auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);
@@ -2155,7 +2203,7 @@ template <bool kTraced>
         goto op_firstLocalOfSequence;
     }
     op_copyIntVectorElementOfLocals: {
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom key = registers[sequence.second()];
         const Atom sourceKey = registers[sequence.fourth()];
         auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);
@@ -2171,7 +2219,7 @@ template <bool kTraced>
     }
     op_swapIntVectorElementsOfLocals: {
         // (The vector is checked once, for both keys: nothing runs between the swap's accesses.)
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom key = registers[sequence.second()];
         const Atom otherKey = registers[sequence.fourth()];
         if (auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);
@@ -2190,40 +2238,44 @@ template <bool kTraced>
     }
     op_addIntLocals:
     op_subtractIntLocals: {
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom lhs = registers[sequence.first()];
         const Atom rhs = registers[sequence.second()];
-        if (Atom result; fusesPairs && (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddIntLocals)
-                                            ? addIntegerAtoms(lhs, rhs, result)
-                                            : subtractIntegerAtoms(lhs, rhs, result))) {
-            *++sp = result;
+        // Registers the verifier typed as int hold int atoms of 32-bit values (see TypeCheck::kInt),
+        // whose sum or difference always stays in the int atom range: only the tags are tested.
+        if (fusesPairs && bothIntegerAtoms(lhs, rhs)) {
+            const int64_t left = atomIntegerValue(lhs);
+            const int64_t right = atomIntegerValue(rhs);
+            *++sp =
+                integerAtom(runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddIntLocals) ? left + right
+                                                                                                      : left - right);
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
         }
         goto op_firstLocalOfSequence;
     }
-#define BRANCH_ON_INT_LOCALS(label, rightOf)                                           \
-    label: {                                                                           \
-        const LocalSequenceTable sequence(p, a->codeLength);                           \
-        const Atom lhs = registers[sequence.first()];                                  \
-        const Atom rhs = rightOf(sequence.second());                                   \
-        if (fusesPairs && isIntegerAtom(lhs) && isIntegerAtom(rhs)) {                  \
-            p += sequence.sequenceEnd();                                               \
-            const int32_t offset = readS24(p);                                         \
-            branchIf(intRelationHolds(sequence.third(), lhs, rhs), offset);            \
-            NEXT_INSTRUCTION();                                                        \
-        }                                                                              \
-        goto op_firstLocalOfSequence;                                                  \
+#define BRANCH_ON_INT_LOCALS(label, rightOf)                                \
+    label : {                                                               \
+        const LocalSequenceTable sequence(p, prepared->codeLength);         \
+        const Atom lhs = registers[sequence.first()];                       \
+        const Atom rhs = rightOf(sequence.second());                        \
+        if (fusesPairs && isIntegerAtom(lhs) && isIntegerAtom(rhs)) {       \
+            p += sequence.sequenceEnd();                                    \
+            const int32_t offset = readS24(p);                              \
+            branchIf(intRelationHolds(sequence.third(), lhs, rhs), offset); \
+            NEXT_INSTRUCTION();                                             \
+        }                                                                   \
+        goto op_firstLocalOfSequence;                                       \
     }
-    BRANCH_ON_INT_LOCALS(op_branchOnIntLocals, REGISTER_KEY)
-    BRANCH_ON_INT_LOCALS(op_branchOnIntLocalAndConstant, CONSTANT_KEY)
+        BRANCH_ON_INT_LOCALS(op_branchOnIntLocals, REGISTER_KEY)
+        BRANCH_ON_INT_LOCALS(op_branchOnIntLocalAndConstant, CONSTANT_KEY)
 #undef BRANCH_ON_INT_LOCALS
 #undef CONSTANT_KEY
 #undef REGISTER_KEY
     op_copyLocal:
     op_copyIntLocal: {
         // (The value of a coerce_i in between must be an int already.)
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom value = registers[sequence.first()];
         if (fusesPairs &&
             (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kCopyLocal) || isIntegerAtom(value))) {
@@ -2236,7 +2288,7 @@ template <bool kTraced>
     // (A register that is not an int, whose conversion may run code that throws, and the trace, take
     // the first step's own code, which records its instruction.)
     op_stepIntLocals: {
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         Atom& counter = registers[sequence.first()];
         Atom& other = registers[sequence.second()];
         if (fusesPairs && isIntegerAtom(counter) && isIntegerAtom(other)) {
@@ -2250,7 +2302,7 @@ template <bool kTraced>
     }
     op_incrementAndBranchOnIntLocals: {
         // (Registers compared that are not ints leave the reads and the branch to their own code.)
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         Atom& counter = registers[sequence.fourth()];
         if (!fusesPairs || !isIntegerAtom(counter)) goto op_IncLocalI;
         counter = incrementInt32(core, counter, 1);
@@ -2267,7 +2319,7 @@ template <bool kTraced>
     }
     op_storeIntConstant: {
         // (p[0] is the pushbyte's constant; the side table holds the register, then the continuation.)
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom constant = integerAtom(static_cast<int8_t>(p[0]));
         if (fusesPairs) {
             registers[sequence.first()] = constant;
@@ -2280,7 +2332,7 @@ template <bool kTraced>
     }
     // The first read of a local sequence alone.
     op_firstLocalOfSequence: {
-        const LocalSequenceTable sequence(p, a->codeLength);
+        const LocalSequenceTable sequence(p, prepared->codeLength);
         *++sp = registers[sequence.first()];
         p += sequence.firstReadEnd();
         NEXT_INSTRUCTION();
@@ -2302,7 +2354,7 @@ template <bool kTraced>
 #undef LOCAL_INSTRUCTIONS
     INSTRUCTION(GetSlot) {
         const uint32_t slot = readU30(p) - 1;
-        InterpreterOps::nullCheck(a->env, *sp);
+        InterpreterOps::nullCheck(prepared->env, *sp);
         *sp = atomObject(*sp)->getSlotAtom(slot);
         NEXT_INSTRUCTION();
     }
@@ -2310,7 +2362,7 @@ template <bool kTraced>
         const uint32_t slot = readU30(p) - 1;
         const Atom value = *sp--;
         const Atom object = *sp--;
-        InterpreterOps::nullCheck(a->env, object);
+        InterpreterOps::nullCheck(prepared->env, object);
         atomObject(object)->setSlotAtom(slot, value);
         NEXT_INSTRUCTION();
     }
@@ -2320,13 +2372,13 @@ template <bool kTraced>
         // table counts it as not throwing and it records nothing, as in compiled code. The null check
         // only keeps a damaged state from becoming a crash.
         const uint32_t slot = readU30(p) - 1;
-        InterpreterOps::nullCheck(a->env, a->globalScope);
+        InterpreterOps::nullCheck(prepared->env, a->globalScope);
         *++sp = atomObject(a->globalScope)->getSlotAtom(slot);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(SetGlobalSlot) {
         const uint32_t slot = readU30(p) - 1;
-        InterpreterOps::nullCheck(a->env, a->globalScope);
+        InterpreterOps::nullCheck(prepared->env, a->globalScope);
         atomObject(a->globalScope)->setSlotAtom(slot, *sp--);
         NEXT_INSTRUCTION();
     }
@@ -2361,38 +2413,38 @@ template <bool kTraced>
         *sp = VmCore::booleanAtom(*sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertO)
-        InterpreterOps::nullCheck(a->env, *sp);
-        NEXT_INSTRUCTION();
+    InterpreterOps::nullCheck(prepared->env, *sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(CheckFilter)
-        a->env->checkfilter(*sp);
-        NEXT_INSTRUCTION();
+    prepared->env->checkfilter(*sp);
+    NEXT_INSTRUCTION();
     INSTRUCTION(Coerce) {
         // The type as the pool remembers it once resolved; an object of exactly that class passes as
         // it is (the common coercion of a value read from an array or vector).
         const uint32_t index = readU30(p);
-        Traits* type = a->pool->knownTypeName(index);
-        if (type == nullptr) type = a->pool->resolveTypeName(index, a->toplevel->reporter());
+        Traits* type = prepared->pool->knownTypeName(index);
+        if (type == nullptr) type = prepared->pool->resolveTypeName(index, prepared->toplevel->reporter());
         if (isObjectAtom(*sp) && type != nullptr && atomObject(*sp)->traits() == type) NEXT_INSTRUCTION();
-        *sp = InterpreterOps::coerce(a->env, *sp, type);
+        *sp = InterpreterOps::coerce(prepared->env, *sp, type);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(AsType) {
-        Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
+        Traits* type = prepared->pool->resolveTypeName(readU30(p), prepared->toplevel->reporter());
         if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(AsTypeLate) {
-        Traits* type = a->toplevel->toClassInstanceTraits(*sp--);
+        Traits* type = prepared->toplevel->toClassInstanceTraits(*sp--);
         if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(IsType) {
-        Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
+        Traits* type = prepared->pool->resolveTypeName(readU30(p), prepared->toplevel->reporter());
         *sp = atomFromBool(core.istype(*sp, type));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(IsTypeLate) {
-        Traits* type = a->toplevel->toClassInstanceTraits(*sp--);
+        Traits* type = prepared->toplevel->toClassInstanceTraits(*sp--);
         *sp = atomFromBool(core.istype(*sp, type));
         NEXT_INSTRUCTION();
     }
@@ -2404,12 +2456,12 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     INSTRUCTION(InstanceOf) {
         const Atom type = *sp--;
-        *sp = a->toplevel->instanceOf(*sp, type);
+        *sp = prepared->toplevel->instanceOf(*sp, type);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(In) {
         const Atom object = *sp--;
-        *sp = a->toplevel->inOperator(*sp, object);
+        *sp = prepared->toplevel->inOperator(*sp, object);
         NEXT_INSTRUCTION();
     }
 
@@ -2493,7 +2545,7 @@ template <bool kTraced>
         }
         // (Two ints here have a sum out of the int atom range, which the general rules give too.)
         NUMBER_OPERANDS(+)
-        *sp = addAtoms(a->env, core, *sp, rhs);
+        *sp = addAtoms(prepared->env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     op_Subtract: {
@@ -2538,19 +2590,19 @@ template <bool kTraced>
 #undef NUMBER_OPERANDS
     // The boxed arithmetic forms (see InterpreterCode.h): two doubles make the result in the box of
     // their slot; any other operands take the original instruction's code.
-#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                                           \
-    label:                                                                                               \
-    if (bothDoubleAtoms(sp[-1], sp[0])) {                                                                \
-        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]);                           \
-        --sp;                                                                                            \
-        *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, result);                                      \
-        NEXT_INSTRUCTION();                                                                              \
-    }                                                                                                    \
+#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                 \
+    label:                                                                    \
+    if (bothDoubleAtoms(sp[-1], sp[0])) {                                     \
+        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]); \
+        --sp;                                                                 \
+        *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, result);    \
+        NEXT_INSTRUCTION();                                                   \
+    }                                                                         \
     goto original;
-    BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
-    BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
-    BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
-    BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
+        BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
+        BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
+        BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
+        BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
 #undef BOXED_NUMBERS_INSTRUCTION
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
@@ -2645,7 +2697,7 @@ template <bool kTraced>
         a->frame.recordFile(file);
         if (a->record != nullptr) {
             ExecutionObserver* observer = core.executionObserver();
-            if (observer != nullptr) observer->onFileChange(a->pool->getString(file));
+            if (observer != nullptr) observer->onFileChange(prepared->pool->getString(file));
         }
         NEXT_INSTRUCTION();
     }
