@@ -137,10 +137,7 @@ static ScriptObject* findDefinition(MethodEnv* env, CallFrame* frameOnDemand, ui
     return definition != nullptr ? definition : resolveDefinition(env, frameOnDemand, name);
 }
 
-// Whether an answer found under generation may be noted: only when the generation did not move while
-// the resolution ran a script (the answer may then be an earlier generation's), and when the note is
-// free: one name per note, the first one of it looked up after the generation moved.
-static bool mayNote(MethodEnv* env, uint32_t note, uint64_t generation) {
+bool mayNote(MethodEnv* env, uint32_t note, uint64_t generation) {
     const bool free = env->notedGeneration() != generation || env->notedName(note) == 0;
     return free && *env->core()->definitionGeneration() == generation;
 }

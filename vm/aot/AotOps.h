@@ -159,6 +159,10 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // base: the run-time parts (none for most names); the scope stack up to depth is searched.
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
+// Whether an answer found under generation may be noted: only when the generation did not move while
+// the resolution ran a script (the answer may then be an earlier generation's), and when the note is
+// free: one name per note, the first one of it looked up after the generation moved.
+[[nodiscard]] bool mayNote(MethodEnv* env, uint32_t note, uint64_t generation);
 // The definition as findDef finds it when the name's note in env does not answer, noted there when
 // the note is free or from an earlier generation; frameOnDemand: the frame of a body that links it
 // on demand (linked while the definition's script runs), else null. It takes the state's fields, not

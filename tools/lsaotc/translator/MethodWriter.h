@@ -368,6 +368,14 @@ class MethodWriter {
   // construct of no arguments: the empty vector made from both class objects
   // (MethodWriterVectorCreation.cpp); false for any other.
   bool newEmptyVector(const LaidOutInstruction& entry);
+  // The construct after applyType that newEmptyVector writes with it, else null.
+  [[nodiscard]] const LaidOutInstruction* emptyVectorConstruct(const LaidOutInstruction& applyType) const;
+  // At a getlex of a class another script defines (readsOtherClass) that the getlex of the element
+  // class, such an applytype (of an object specialisation: appliesObjectVector) and its construct
+  // follow: the note's test and the vector made of the
+  // noted class, then the opening of the branch where the getlexes and the applytype run, which
+  // newEmptyVector closes with the note (vectorNoteSite_). Nothing for any other getlex.
+  void opensVectorNote(const LaidOutInstruction& entry);
   // The coerce (keepsFreshVector) or the store into a slot of the object `object` (storesFreshVector)
   // just after such a construct whose type is the vector's when the element class object is not null
   // (freshVectorUse_): the vector kept or stored as proven, after the general coercion or store when
@@ -519,9 +527,13 @@ class MethodWriter {
   std::set<std::uint32_t> madeAlready_;
   // The code offset of the instruction that takes the vector newEmptyVector made last, proven of its
   // type when the element class object is not null, and that class object's stack variable (the
-  // applytype's argument, which nothing writes before that instruction).
+  // applytype's argument, which nothing writes before that instruction; the noted vector class, never
+  // null, where the site's note answered).
   std::uint32_t freshVectorUse_ = UINT32_MAX;
   std::string freshVectorElement_;
+  // The applytype whose site opensVectorNote opened, and the C++ that notes its class and closes it.
+  std::uint32_t vectorNoteSite_ = UINT32_MAX;
+  std::string vectorNoteClose_;
   // The Math calls whose receiver's getlex writes nothing.
   std::set<const VerifiedInstruction*> unreadMathReceivers_;
   // By global name: its note (definitionNote), taken as the lookups are written.

@@ -642,6 +642,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
     }
     case Opcode::GetLex:
+      opensVectorNote(entry);
       return boundLex(entry);
     case Opcode::SetProperty:
     case Opcode::InitProperty:

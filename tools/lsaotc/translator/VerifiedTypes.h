@@ -220,6 +220,9 @@ struct VerifiedInstruction {
   // An applytype of the Vector class (or null) to a class object (or null): its result is a typed
   // Vector class, which a construct of no arguments just after it asks for an empty vector.
   bool appliesVector = false;
+  // Such an applytype to a class object of a class with an object specialisation (no int, uint or
+  // Number): the vector class it gives may be noted for the site (opensVectorNote).
+  bool appliesObjectVector = false;
   // A Vector type, as an identity the translator only compares: at such an applytype of a class
   // object's type (not null), the type of the vector it makes when that class object is not null; at
   // a coerce, its target; at a store into a slot declared of a Vector type, that type (with the

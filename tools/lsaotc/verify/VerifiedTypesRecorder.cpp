@@ -422,8 +422,9 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         // type the runtime gives its specialisation, from the same code.
         if (instruction.appliesVector && !isNullType(startType(0))) {
             vexcore::Traits* element = startType(0)->instanceTraits();
-            instruction.vectorType =
-                vectorIdentity(element->pool()->specializeVector(startType(1)->instanceTraits(), element));
+            vexcore::Traits* vector = element->pool()->specializeVector(startType(1)->instanceTraits(), element);
+            instruction.vectorType = vectorIdentity(vector);
+            instruction.appliesObjectVector = elementKindOf(vector) == ElementKind::ObjectVector;
         }
     }
     // The verifier announces a coerce before it retypes the value: the top is still the value's type.
