@@ -167,7 +167,11 @@ ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_
 Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     const BlockNameCaches caches = cachesOf(st);
     Multiname name;
-    if (caches.isCachedName(index)) return caches.getProperty(st.toplevel(), index, base[0], name);
+    if (caches.isCachedName(index)) {
+        Atom value;
+        if (caches.readPlainObjectProperty(index, base[0], value)) return value;
+        return caches.getProperty(st.toplevel(), index, base[0], name);
+    }
     (void)caches.nameOf(index, name);
     // Array indexes and object keys go to the object itself.
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {
