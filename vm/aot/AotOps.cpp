@@ -34,8 +34,11 @@ namespace vexcore::aot {
 
 namespace {
 
-// The block's name caches as the running method sees them.
-[[nodiscard]] BlockNameCaches cachesOf(const MethodState& st) { return BlockNameCaches(st.blockEnv(), st.pool()); }
+// The block's name caches as the running method sees them. Inline: every access by name makes them,
+// and most read two or three of their fields.
+[[nodiscard, gnu::always_inline]] inline BlockNameCaches cachesOf(const MethodState& st) {
+    return BlockNameCaches(st.blockEnv(), st.pool());
+}
 
 // Pool name index, completed from the run-time parts that lie on the stack at base[1 .. parts].
 void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int32_t parts) {
