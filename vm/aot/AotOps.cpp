@@ -34,8 +34,11 @@ namespace vexcore::aot {
 
 namespace {
 
-// The block's name caches as the running method sees them.
-[[nodiscard]] BlockNameCaches cachesOf(const MethodState& st) { return BlockNameCaches(st.blockEnv(), st.pool()); }
+// The block's name caches as the running method sees them. Inline: every access by name makes them,
+// and most read two or three of their fields.
+[[nodiscard, gnu::always_inline]] inline BlockNameCaches cachesOf(const MethodState& st) {
+    return BlockNameCaches(st.blockEnv(), st.pool());
+}
 
 // Pool name index, completed from the run-time parts that lie on the stack at base[1 .. parts].
 void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int32_t parts) {
@@ -164,7 +167,11 @@ ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_
 Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     const BlockNameCaches caches = cachesOf(st);
     Multiname name;
-    if (caches.isCachedName(index)) return caches.getProperty(st.toplevel(), index, base[0], name);
+    if (caches.isCachedName(index)) {
+        Atom value;
+        if (caches.readPlainObjectProperty(index, base[0], value)) return value;
+        return caches.getProperty(st.toplevel(), index, base[0], name);
+    }
     (void)caches.nameOf(index, name);
     // Array indexes and object keys go to the object itself.
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {

@@ -1,6 +1,7 @@
 #include "vm/builtins/RegExpReplacePattern.h"
 
 #include "vm/builtins/RegExpMatch.h"
+#include "vm/builtins/RegExpReplacedText.h"
 #include "vm/core/String.h"
 
 namespace vexcore {
@@ -11,17 +12,8 @@ bool isDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 }  // namespace
 
-void RegExpReplacePattern::appendUnits(const String* text, int32_t start, int32_t end, std::u16string& out) {
-    if (text->is8Bit()) {
-        const uint8_t* units = text->text8();
-        out.append(units + start, units + end);
-    } else {
-        out.append(text->text16() + start, text->text16() + end);
-    }
-}
-
 void RegExpReplacePattern::expand(const String* replacement, const RegExpMatch& match, const String* subject,
-                                  std::u16string& out) {
+                                  RegExpReplacedText& out) {
     const int32_t length = replacement->length();
     const int32_t groups = match.groupCount();
     const RegExpCapture& whole = match.whole();
@@ -30,15 +22,15 @@ void RegExpReplacePattern::expand(const String* replacement, const RegExpMatch& 
         const char16_t unit = replacement->codeUnitAt(i);
         const char16_t next = i + 1 < length ? replacement->codeUnitAt(i + 1) : u'\0';
         if (unit != u'$' || i + 1 >= length) {
-            out.push_back(unit);
+            out.append(unit);
             ++i;
             continue;
         }
         switch (next) {
-            case u'$': out.push_back(u'$'); i += 2; continue;
-            case u'&': appendUnits(subject, whole.start, whole.end, out); i += 2; continue;
-            case u'`': appendUnits(subject, 0, whole.start, out); i += 2; continue;
-            case u'\'': appendUnits(subject, whole.end, subject->length(), out); i += 2; continue;
+            case u'$': out.append(u'$'); i += 2; continue;
+            case u'&': out.append(subject, whole.start, whole.end); i += 2; continue;
+            case u'`': out.append(subject, 0, whole.start); i += 2; continue;
+            case u'\'': out.append(subject, whole.end, subject->length()); i += 2; continue;
             default: break;
         }
         if (isDigit(next)) {
@@ -48,12 +40,12 @@ void RegExpReplacePattern::expand(const String* replacement, const RegExpMatch& 
             if (isDigit(second) && number * 10 + (second - u'0') < groups) number = number * 10 + (second - u'0');
             if (number > 0 && number < groups) {
                 const RegExpCapture& group = match.captures[static_cast<std::size_t>(number)];
-                if (group.isSet()) appendUnits(subject, group.start, group.end, out);
+                if (group.isSet()) out.append(subject, group.start, group.end);
                 i += number < 10 ? 2 : 3;
                 continue;
             }
         }
-        out.push_back(u'$');
+        out.append(u'$');
         ++i;
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
 namespace vexcore {
 
+class RegExpReplacedText;
 class String;
 struct RegExpMatch;
 
@@ -20,9 +19,7 @@ class RegExpReplacePattern {
 public:
     // Appends the expansion of replacement for match (found in subject) to out.
     static void expand(const String* replacement, const RegExpMatch& match, const String* subject,
-                       std::u16string& out);
-    // Appends units [start, end) of text to out.
-    static void appendUnits(const String* text, int32_t start, int32_t end, std::u16string& out);
+                       RegExpReplacedText& out);
 };
 
 }  // namespace vexcore

@@ -1,9 +1,8 @@
 #include "vm/builtins/RegExpReplacer.h"
 
-#include <string>
-
 #include "vm/builtins/CompiledRegExp.h"
 #include "vm/builtins/RegExpReplacePattern.h"
+#include "vm/builtins/RegExpReplacedText.h"
 #include "vm/builtins/RegExpSubject.h"
 #include "vm/core/String.h"
 
@@ -11,15 +10,21 @@ namespace vexcore {
 
 String* RegExpReplacer::replaceWithText(StringContext* core, const CompiledRegExp& regexp, RegExpSubject& subject,
                                         const String* replacement) {
-    return replace(core, regexp, subject, true, [&](const RegExpMatch& match, std::u16string& out) {
+    // A replacement without a dollar sign is its own expansion for every match.
+    if (replacement->indexOfCharCode(u'$', 0, replacement->length()) < 0) {
+        return replace(core, regexp, subject, true, [&](const RegExpMatch&, RegExpReplacedText& out) {
+            out.append(replacement, 0, replacement->length());
+        });
+    }
+    return replace(core, regexp, subject, true, [&](const RegExpMatch& match, RegExpReplacedText& out) {
         RegExpReplacePattern::expand(replacement, match, subject.string(), out);
     });
 }
 
 String* RegExpReplacer::replaceWith(StringContext* core, const CompiledRegExp& regexp, RegExpSubject& subject,
                                     const Producer& produce) {
-    return replace(core, regexp, subject, false, [&](const RegExpMatch& match, std::u16string& out) {
-        if (const String* piece = produce(match)) RegExpReplacePattern::appendUnits(piece, 0, piece->length(), out);
+    return replace(core, regexp, subject, false, [&](const RegExpMatch& match, RegExpReplacedText& out) {
+        if (const String* piece = produce(match)) out.append(piece, 0, piece->length());
     });
 }
 
@@ -28,7 +33,7 @@ String* RegExpReplacer::replace(StringContext* core, const CompiledRegExp& regex
     String* text = subject.string();
     const int32_t length = subject.byteLength();
     const bool global = regexp.flags().global;
-    std::u16string out;
+    RegExpReplacedText out;
     RegexMatch scratch;
     RegExpMatch match;
     // The search position in bytes and units; units come from the matches, so the subject's
@@ -42,7 +47,7 @@ String* RegExpReplacer::replace(StringContext* core, const CompiledRegExp& regex
 
         // The text before the match, then the replacement.
         const RegExpCapture& whole = match.whole();
-        RegExpReplacePattern::appendUnits(text, posIndex, whole.start, out);
+        out.append(text, posIndex, whole.start);
         writePiece(match, out);
         pos = whole.byteEnd;
         posIndex = whole.end;
@@ -54,7 +59,7 @@ String* RegExpReplacer::replace(StringContext* core, const CompiledRegExp& regex
             if (pos < length) {
                 const int32_t characterBytes = subject.characterBytesAt(pos);
                 const int32_t characterUnits = characterBytes == 4 ? 2 : 1;
-                RegExpReplacePattern::appendUnits(text, posIndex, posIndex + characterUnits, out);
+                out.append(text, posIndex, posIndex + characterUnits);
                 pos += characterBytes;
                 posIndex += characterUnits;
             } else {
@@ -62,8 +67,8 @@ String* RegExpReplacer::replace(StringContext* core, const CompiledRegExp& regex
             }
         }
     }
-    if (pos < length) RegExpReplacePattern::appendUnits(text, posIndex, text->length(), out);
-    return String::createUTF16(core, out.data(), static_cast<int32_t>(out.size()));
+    if (pos < length) out.append(text, posIndex, text->length());
+    return out.toString(core);
 }
 
 }  // namespace vexcore

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 namespace vexcore {
 
 class CompiledRegExp;
+class RegExpReplacedText;
 class RegExpSubject;
 class String;
 class StringContext;
@@ -29,7 +29,7 @@ public:
 
 private:
     // Appends what replaces one match.
-    using PieceWriter = std::function<void(const RegExpMatch&, std::u16string& out)>;
+    using PieceWriter = std::function<void(const RegExpMatch&, RegExpReplacedText& out)>;
 
     [[nodiscard]] static String* replace(StringContext* core, const CompiledRegExp& regexp, RegExpSubject& subject,
                                          bool offerMatchAtEnd, const PieceWriter& writePiece);

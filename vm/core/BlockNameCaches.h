@@ -99,6 +99,24 @@ public:
         return true;
     }
 
+    // The value of pool name index on object when object is a plain Object (an instance of Object
+    // itself), the cache holds for Object that it binds nothing of the name, and the name is a plain
+    // public one: the dynamic property of that name on the object or its delegates, as getProperty
+    // reads it, without copying the name (the common read of a parsed or literal object's field);
+    // false otherwise. Any name index may be asked, as above.
+    [[gnu::always_inline]] bool readPlainObjectProperty(uint32_t index, Atom object, Atom& value) const {
+        if (index - 1 >= cachedCount_ || !isObjectAtom(object)) return false;
+        ScriptObject* holder = atomObject(object);
+        const Traits* traits = holder->vtable()->traits();
+        if (traits->builtinType() != BuiltinType::kObject) return false;
+        const BlockEnvBindingCache::Entry* entry = bindings_->findForObject(index - 1, traits);
+        if (entry == nullptr || bindingKind(entry->binding) != BindingKind::kNone) return false;
+        const StoredMultiname& name = names_->at(index);
+        if (!isPlainPublic(name)) return false;
+        value = holder->getDynamicKeyProperty(ScriptObject::keyForName(holder->core(), stringAtom(name.name())));
+        return true;
+    }
+
     // The method name index calls on receiver when the caches hold it: remembered for that very object
     // (a script's global object or a class, see BlockEnvCallCache: the call of a package-level
     // function or a static method, at the cost of one comparison), or as a method of the receiver's

@@ -135,13 +135,6 @@ TextWriter& Multiname::writeQualified(TextWriter& writer, const Namespace* ns, c
     return writer.writeString(name);
 }
 
-bool isPlainPublicName(const Multiname* name) {
-    if (name->isAttribute() || name->isRuntimeName() || name->isRuntimeNamespace() || name->name() == nullptr) {
-        return false;
-    }
-    if (const NamespaceSet* set = name->namespaceSet()) return set->containsPublic();
-    const Namespace* ns = name->singleNamespace();
-    return ns != nullptr && ns->isPublic();
-}
+bool isPlainPublicName(const Multiname* name) { return isPlainPublic(*name); }
 
 }  // namespace vexcore

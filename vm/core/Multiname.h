@@ -91,6 +91,15 @@ private:
 // A name that reads as a plain property name: no attribute, no run-time parts, a name, and the public
 // namespace (alone or in its set). Only such names reach an object's dynamic or indexed properties.
 [[nodiscard]] bool isPlainPublicName(const Multiname* name);
+// The same test of a Multiname or a StoredMultiname.
+template <typename Name>
+[[nodiscard]] bool isPlainPublic(const Name& name) {
+    constexpr int32_t kNotPlain = Multiname::kAttribute | Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+    if ((name.flags() & kNotPlain) != 0 || name.name() == nullptr) return false;
+    if (const NamespaceSet* set = name.namespaceSet()) return set->containsPublic();
+    const Namespace* ns = name.singleNamespace();
+    return ns != nullptr && ns->isPublic();
+}
 // Whether the name's one namespace, or its namespace set's one member, is the public namespace.
 // Name: a Multiname or a StoredMultiname.
 template <typename Name>

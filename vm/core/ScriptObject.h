@@ -182,6 +182,13 @@ public:
     // yet and count is at most AtomTable::kMaxPlacedEntries, the table is made once at the size and
     // layout those calls reach.
     void setAtomProperties(const Atom* pairs, int32_t count);
+    // ScriptObject's own getAtomProperty of a dynamic object for a name already in key form
+    // (keyForName): the value of the first of the object and its delegates that has the key,
+    // undefined when none has it.
+    [[nodiscard]] Atom getDynamicKeyProperty(Atom key) {
+        Atom value = kUndefinedAtom;
+        return lookupInChain(this, key, &value) ? value : kUndefinedAtom;
+    }
     // The dynamic table, made on first use; null when the traits give instances none.
     [[nodiscard]] AtomTable* getTable();
     // The table if it exists already; null otherwise.

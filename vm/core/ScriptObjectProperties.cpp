@@ -33,8 +33,7 @@ Atom ScriptObject::getAtomProperty(Atom name) {
     const Atom key = keyForName(core(), name);
     // A sealed object has no own dynamic properties: only its delegates may answer.
     if (!isDynamic()) return getFromDelegateChain(delegate(), key, name, this);
-    Atom value = kUndefinedAtom;
-    return lookupInChain(this, key, &value) ? value : kUndefinedAtom;
+    return getDynamicKeyProperty(key);
 }
 
 void ScriptObject::setAtomProperty(Atom name, Atom value) {

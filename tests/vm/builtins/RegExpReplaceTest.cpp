@@ -78,6 +78,40 @@ TEST_F(RegExpReplaceTest, NonAsciiAndSixteenBitTextIsKept) {
               std::string("a[\0\0c]\0c", 8));
 }
 
+TEST_F(RegExpReplaceTest, ResultTakesTheNarrowestWidthWhateverThePiecesWidths) {
+    // Subject and replacement of either width, units of 128 to 255 among them: the text, and 8 bits
+    // unless a unit needs 16 (a wide piece met after narrow ones, or before them).
+    struct Case {
+        const char* name;
+        String* subject;
+        String* replacement;
+        const char* result;
+        bool eightBit;
+    };
+    const Case cases[] = {
+        {"narrow, units above 127", text("\xC3\xA9" "a\xC3\xA9" "a\xC3\xBF"), text("\xC3\xA0"), "\\u233\\u224\\u233\\u224\\u255", true},
+        {"wide replacement", text("\xC3\xA9" "a\xC3\xA9" "a"), wideUtf8("\xE2\x82\xAC"), "\\u233\\u8364\\u233\\u8364", false},
+        {"wide replacement with $&", text("xa\xC3\xA9"), wideUtf8("$&\xE2\x82\xAC"), "xa\\u8364\\u233", false},
+        {"wide subject of narrow units", wide(u"\x00E9" u"a\x00FF"), text("b"), "\\u233b\\u255", true},
+        {"wide subject, wide unit after the matches", wide(u"aa\x00E9\x20AC"), text("b"), "bb\\u233\\u8364", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegExpSubject input(c.subject);
+        String* result = RegExpReplacer::replaceWithText(&core(), *compile("a", "g"), input, c.replacement);
+        EXPECT_EQ(utf8(result), c.result);
+        EXPECT_EQ(result->is8Bit(), c.eightBit);
+    }
+    // A producer's wide piece between narrow text.
+    RegExpSubject subject(text("\xC3\xA9" "ab\xC3\xBF"));
+    int calls = 0;
+    String* result = RegExpReplacer::replaceWith(&core(), *compile("[ab]", "g"), subject, [&](const RegExpMatch&) {
+        return ++calls == 1 ? text("\xC3\xA0") : wideUtf8("\xE2\x82\xAC");
+    });
+    EXPECT_EQ(utf8(result), "\\u233\\u224\\u8364\\u255");
+    EXPECT_FALSE(result->is8Bit());
+}
+
 TEST_F(RegExpReplaceTest, ProducerFormSkipsAMatchAtTheEnd) {
     RegExpSubject subject(text("abc"));
     std::string offered;
