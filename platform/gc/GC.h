@@ -130,6 +130,9 @@ public:
     static void runDestructor(void* object) {
         if (*static_cast<void**>(object) != nullptr) static_cast<GCObject*>(object)->~GCObject();
     }
+    // Frees a dead object of any allocator, a small one without a call in the common case. Inline, in
+    // GCAllocFree.h, which the reap includes.
+    [[gnu::always_inline]] static inline void freeDeadObject(void* object);
 
     // Bytes of live objects: every allocator's figure plus the large objects.
     [[nodiscard]] std::size_t bytesInUse() const;
