@@ -45,7 +45,7 @@ bool freshBlockPageZeroed(uint32_t itemSize) { return itemSize > kMostFixedWords
 // the next in address order (the last one's is null). Items larger than the fixed word counts only get
 // their links: their page must have been handed out zeroed.
 void linkFreshItems(char* first, uint32_t itemSize, uint32_t count, [[maybe_unused]] bool pageZeroed) {
-    withWordCount(itemSize, [&](auto words) {
+    withWordCount<kMostFixedWords>(itemSize, [&](auto words) {
         constexpr uint32_t kWords = decltype(words)::value;
         assert(kWords != 0 || pageZeroed);
         const uint32_t stride = kWords != 0 ? kWords * sizeof(uint64_t) : itemSize;
