@@ -12,8 +12,9 @@
 namespace pelgc {
 
 // The free of one item in its common case, inline where objects die in numbers: the zero-count reap
-// frees every object it destroys, and a call through the allocator's virtual free with its prologue
-// costs about as much as the free's own work. GCAlloc.cpp includes it for the free itself.
+// frees every object it destroys, a dead table or list its storage, and a call through the allocator's
+// virtual free with its prologue costs about as much as the free's own work. GCAlloc.cpp includes it for
+// the free itself.
 
 namespace itemclearing {
 
@@ -106,8 +107,8 @@ inline bool GCAlloc::freeAtOnce(void* item) {
     return true;
 }
 
-// A dead object's memory, whichever allocator holds it: a small item through freeAtOnce where it can.
-inline void GC::freeDeadObject(void* object) {
+// A small item through freeAtOnce where it can, any other object through its allocator's free.
+inline void GC::freeObject(void* object) {
     GCPageHeader* header = headerOf(object);
     if (header->bitsShift != LargeObjectHeader::kBitsShift &&
         static_cast<GCAlloc*>(header->allocator)->freeAtOnce(object)) {

@@ -194,7 +194,7 @@ void ZeroRefTable::reap(bool scanStack) {
         freedBytes += GC::headerOf(object)->itemSize;
         ++freedObjects;
         GC::runDestructor(object);
-        GC::freeDeadObject(object);
+        GC::freeObject(object);
     }
 
     // 4. The pinned objects that still have a count of zero are listed again.
