@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "platform/gc/DeadObjectFinalization.h"
-#include "platform/gc/GCAllocFree.h"
 #include "platform/gc/GC.h"
+#include "platform/gc/GCAllocFree.h"
 #include "platform/gc/PageMap.h"
 #include "platform/gc/RCObject.h"
 #include "platform/gc/SystemAlloc.h"

@@ -79,7 +79,8 @@ void clearAfterLink(char* item, uint32_t itemSize) {
 // Clears a freed item but for its first word, which every caller then stores as the item's link. Inline
 // in the frees and the lazy sweep, where a call would cost as much as the few stores of a small item.
 [[gnu::always_inline]] inline void clearFreedItem(void* item, uint32_t itemSize) {
-    withWordCount<kMostClearedWords>(itemSize, [&](auto words) { clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize); });
+    withWordCount<kMostClearedWords>(
+        itemSize, [&](auto words) { clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize); });
 }
 
 }  // namespace itemclearing
@@ -97,7 +98,8 @@ inline bool GCAlloc::freeAtOnce(void* item) {
     if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
     // Out of the zero-count table, cleared, onto the quick list; the budget gets the bytes back.
     if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
-    bits = static_cast<uint8_t>((bits & ~ObjectBits::kPermanentBits) | ObjectBits::kFreeSlot | ObjectBits::kFreedExplicitly);
+    bits = static_cast<uint8_t>((bits & ~ObjectBits::kPermanentBits) | ObjectBits::kFreeSlot |
+                                ObjectBits::kFreedExplicitly);
     bytesInUse_ -= itemSize_;
     itemclearing::clearFreedItem(item, itemSize_);
     *static_cast<void**>(item) = quickList_;
