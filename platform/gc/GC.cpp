@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCAllocFree.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCLog.h"
 #include "platform/gc/GCObject.h"

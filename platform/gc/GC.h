@@ -111,9 +111,10 @@ public:
     // objects that are already free are left alone. During a collection the collector may take over
     // an object that marking still has queued.
     void free(void* object);
-    // Explicit free of what is known to be the start of a live object (a list's own storage block),
-    // without free's search; the same rules otherwise.
-    static void freeObject(void* object) { headerOf(object)->allocator->free(object); }
+    // Explicit free of what is known to be the start of a live object (a list's own storage block, an
+    // object the reap destroyed), without free's search; the same rules otherwise. A small object's
+    // common case is made without a call: inline, in GCAllocFree.h, which every caller includes.
+    [[gnu::always_inline]] static inline void freeObject(void* object);
 
     // Start of the object that contains address, or null when it is not inside an object. Without
     // interiorAllowed only the start of an object itself answers.

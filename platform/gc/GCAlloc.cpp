@@ -7,6 +7,7 @@
 
 #include "platform/gc/DeadObjectFinalization.h"
 #include "platform/gc/GC.h"
+#include "platform/gc/GCAllocFree.h"
 #include "platform/gc/PageMap.h"
 #include "platform/gc/RCObject.h"
 #include "platform/gc/SystemAlloc.h"
@@ -14,6 +15,11 @@
 namespace pelgc {
 
 namespace {
+
+using itemclearing::clearAfterLink;
+using itemclearing::clearFreedItem;
+using itemclearing::kMostFixedWords;
+using itemclearing::withWordCount;
 
 bool kindHasPointers(GCAlloc::Kind kind) { return kind <= GCAlloc::kPointersFinalizableCounted; }
 
@@ -30,42 +36,6 @@ bool bitsFitInline(GCAlloc::Kind kind, uint32_t itemSize) {
 
 GCBlockHeader* blockOf(const void* item) { return reinterpret_cast<GCBlockHeader*>(GCPageHeader::of(item)); }
 
-// Item sizes are whole words. Items of up to kMostFixedWords words, most of what is allocated and
-// freed, are written by stores of a fixed count rather than through a call: write(words) runs with the
-// item's word count as a constant, or with 0 for larger items.
-constexpr uint32_t kMostFixedWords = 8;
-
-template <typename Write>
-[[gnu::always_inline]] inline void withWordCount(uint32_t itemSize, Write&& write) {
-    static_assert(kMostFixedWords == 8, "one case for each fixed word count");
-    switch (itemSize / sizeof(uint64_t)) {
-        case 1: write(std::integral_constant<uint32_t, 1>{}); return;
-        case 2: write(std::integral_constant<uint32_t, 2>{}); return;
-        case 3: write(std::integral_constant<uint32_t, 3>{}); return;
-        case 4: write(std::integral_constant<uint32_t, 4>{}); return;
-        case 5: write(std::integral_constant<uint32_t, 5>{}); return;
-        case 6: write(std::integral_constant<uint32_t, 6>{}); return;
-        case 7: write(std::integral_constant<uint32_t, 7>{}); return;
-        case 8: write(std::integral_constant<uint32_t, 8>{}); return;
-        default: write(std::integral_constant<uint32_t, 0>{}); return;
-    }
-}
-
-// Zeroes an item after its first word, which links a free item and is stored as the pointer it is read
-// back as: the rest goes through memset, so no store of another type may pass the link's.
-template <uint32_t kWords>
-void clearAfterLink(char* item, uint32_t itemSize) {
-    const std::size_t bytes = kWords != 0 ? (kWords - 1) * sizeof(uint64_t) : itemSize - sizeof(void*);
-    std::memset(item + sizeof(void*), 0, bytes);
-}
-
-// Clears a freed item but for its first word, which every caller then stores as the item's link. Inline
-// in free and the lazy sweep, where a call would cost as much as the few stores of a small item.
-[[gnu::always_inline]] inline void clearFreedItem(void* item, uint32_t itemSize) {
-    withWordCount(itemSize,
-                  [&](auto words) { clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize); });
-}
-
 // Whether a fresh block of the item size is made on a zeroed page. Items larger than the fixed word
 // counts are only linked, on a page the heap hands out zero (a clean page costs nothing, a dirty one is
 // cleared in one piece); smaller ones are cleared as they are linked, on a page taken as it is.
@@ -75,7 +45,7 @@ bool freshBlockPageZeroed(uint32_t itemSize) { return itemSize > kMostFixedWords
 // the next in address order (the last one's is null). Items larger than the fixed word counts only get
 // their links: their page must have been handed out zeroed.
 void linkFreshItems(char* first, uint32_t itemSize, uint32_t count, [[maybe_unused]] bool pageZeroed) {
-    withWordCount(itemSize, [&](auto words) {
+    withWordCount<kMostFixedWords>(itemSize, [&](auto words) {
         constexpr uint32_t kWords = decltype(words)::value;
         assert(kWords != 0 || pageZeroed);
         const uint32_t stride = kWords != 0 ? kWords * sizeof(uint64_t) : itemSize;
@@ -210,6 +180,7 @@ void GCAlloc::chargeOneBlock() {
 }
 
 void GCAlloc::free(void* item) {
+    if (freeAtOnce(item)) return;
     uint8_t& bits = GCPageHeader::of(item)->bitsOf(item);
     if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
     if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);

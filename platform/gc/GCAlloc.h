@@ -43,6 +43,10 @@ public:
 
     // Explicit free of a live item of this allocator; an item that is already free is left alone.
     void free(void* item) override;
+    // free's common case, inline (GCAllocFree.h): an item of no weak reference, outside a sweep and not
+    // queued by a running mark, in a block that does not wait for its lazy sweep, onto a quick list
+    // that has charged room. False, with nothing done, for any other item, which free then takes.
+    [[nodiscard, gnu::always_inline]] inline bool freeAtOnce(void* item);
 
     // Gives every quick-list item back to its block and the surplus charge back to the budget, then
     // releases the blocks that are now entirely free.

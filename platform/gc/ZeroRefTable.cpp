@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCAllocFree.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCObject.h"
 #include "platform/gc/RCObject.h"
@@ -190,11 +191,10 @@ void ZeroRefTable::reap(bool scanStack) {
                 if (observer.watchesReapedObjects()) observer.prereapObject(object);
             });
         }
-        GCPageHeader* header = GC::headerOf(object);
-        freedBytes += header->itemSize;
+        freedBytes += GC::headerOf(object)->itemSize;
         ++freedObjects;
         GC::runDestructor(object);
-        header->allocator->free(object);
+        GC::freeObject(object);
     }
 
     // 4. The pinned objects that still have a count of zero are listed again.

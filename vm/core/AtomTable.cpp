@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCAllocFree.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCWeakRef.h"
 #include "vm/core/AtomMember.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCAllocFree.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCObjectObserver.h"
 #include "vm/core/SampledTypeCodes.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCAllocFree.h"
 #include "vm/core/TracedListData.h"
 
 namespace vexcore {

@@ -84,6 +84,68 @@ TEST_F(ReferenceCountingTest, AnObjectMadeStickyWhileListedSurvivesTheReap) {
     EXPECT_FALSE(object->inZct());
 }
 
+// A counted object too large for the small blocks, that tells of its death.
+struct LargeCountedDeath : Counted {
+    using Counted::Counted;
+    char bytes[3 * 4096] = {};
+};
+
+// A reap frees each object it destroys, inline where the object's state allows and through the
+// allocator's full free otherwise: either way the object is gone with its bytes, its weak reference
+// is cleared, a running mark goes on unharmed, and a block left without live items goes back to the
+// heap with its allocator's quick list.
+TEST_F(ReferenceCountingTest, AReapFreesEachDeadObjectWhateverItsStateAndBlock) {
+    enum class State { kLastOfItsBlock, kWithAWeakReference, kWhiteWhileMarking, kBlackWhileMarking, kLarge };
+    const struct {
+        State state;
+        const char* name;
+    } cases[] = {
+        {State::kLastOfItsBlock, "the last object of its block"},
+        {State::kWithAWeakReference, "an object with a weak reference"},
+        {State::kWhiteWhileMarking, "a white object while marking runs"},
+        {State::kBlackWhileMarking, "a black object while marking runs"},
+        {State::kLarge, "a large object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int died = 0;
+        void* slots[1] = {};
+        GCRoot root(&gc(), slots, sizeof slots);
+        Counted* object = c.state == State::kLarge ? new (&gc()) LargeCountedDeath(&died) : new (&gc()) Counted(&died);
+        ASSERT_TRUE(object->inZct());
+        GCWeakRef* weak = c.state == State::kWithAWeakReference ? gc().getWeakRef(object) : nullptr;
+        if (c.state == State::kWhiteWhileMarking) gc().startIncrementalMark();
+        if (c.state == State::kBlackWhileMarking) {
+            // Marked from the root, which then lets it go: its count is still zero.
+            slots[0] = object;
+            gc().startIncrementalMark();
+            for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+            ASSERT_EQ(GC::objectBits(object) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+            slots[0] = nullptr;
+        }
+        GCPageHeader* header = GC::headerOf(object);
+        const std::size_t inUse = gc().bytesInUse();
+        gc().reap(false);
+        EXPECT_EQ(died, 1);
+        EXPECT_FALSE(testing::isLive(gc(), object));
+        if (weak != nullptr) {
+            EXPECT_EQ(weak->get(), nullptr);
+        }
+        if (c.state != State::kLarge) {
+            EXPECT_EQ(gc().bytesInUse(), inUse - header->itemSize);
+            auto* allocator = static_cast<GCAlloc*>(header->allocator);
+            if (c.state == State::kLastOfItsBlock) {
+                EXPECT_EQ(allocator->blockCount(), 1u);
+                allocator->returnQuickList();
+                EXPECT_EQ(allocator->blockCount(), 0u);
+            }
+        } else {
+            EXPECT_LT(gc().bytesInUse(), inUse - sizeof(LargeCountedDeath) + 1);
+        }
+        if (gc().isMarking()) gc().finishIncrementalMark(false, true);
+    }
+}
+
 TEST_F(ReferenceCountingTest, IncrementLeavesANullEntryThatTheReapSkips) {
     Counted* volatile object = new (&gc()) Counted(&deaths);
     (void)new (&gc()) Counted(&deaths);  // listed after it: the object's entry is not the newest
