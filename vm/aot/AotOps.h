@@ -46,8 +46,8 @@ struct MethodState {
     // body is a few stores and no chain of loads.
     MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange,
                 bool linksFrameOnDemand = false)
-        : env(env), frame(frame), core(&core), scopes(scopes), scopeRange(scopeRange), linksFrameOnDemand(linksFrameOnDemand) {
-        resetScopes();
+        : env(env), frame(frame), core(&core), scopes(scopes), linksFrameOnDemand(linksFrameOnDemand) {
+        resetScopes(scopeRange);
     }
     // The state of a frameless body, whose frame is linked on demand in frame's room.
     MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::UnlinkedFrame* frame, Atom* scopes,
@@ -58,18 +58,18 @@ struct MethodState {
     vexcore::CallFrame* frame;
     vexcore::VmCore* core;
     Atom* scopes;
-    int32_t scopeRange;
     // Index of the lowest `with` scope, or -1.
     int32_t withBase = -1;
-    // The scope the body pushed first at depth 0 (null before): its global object when it captured
-    // no scopes.
-    Atom globalScope = vexcore::kNullObjectAtom;
     // A small body that calls no script code runs with its frame unlinked (the caller's frame stays
     // the innermost: entry and exit write nothing to the core). The few operations such a body may
     // use link the frame on their slow paths only, before they raise an error or run code that reads
     // the frame list (a stack trace, a script's initialisation), so that what they see is what a
-    // linked frame gives.
-    bool linksFrameOnDemand = false;
+    // linked frame gives. A whole word beside withBase, so that the entry writes both constants with
+    // one store (a bool would leave the word's padding unwritten and take a store of its own).
+    int32_t linksFrameOnDemand = false;
+    // The scope the body pushed first at depth 0 (null before): its global object when it captured
+    // no scopes.
+    Atom globalScope = vexcore::kNullObjectAtom;
 
     [[nodiscard]] vexcore::InterpreterToplevel* toplevel() const { return env->interpreterToplevel(); }
     [[nodiscard]] vexcore::PoolObject* pool() const { return env->method()->pool(); }
@@ -86,8 +86,9 @@ struct MethodState {
     // names are looked up among the domain's definitions at once.
     [[nodiscard]] bool isScriptLevel() const { return env->scope() != nullptr && env->scope()->size() == 0; }
 
-    // Empty scopes (method entry, and a handler's entry).
-    void resetScopes() {
+    // The scopes [0, scopeRange) empty (method entry, and a handler's entry): the range is the
+    // generated code's constant, never stored.
+    void resetScopes(int32_t scopeRange) {
         for (int32_t i = 0; i < scopeRange; ++i) scopes[i] = vexcore::kNullObjectAtom;
         withBase = -1;
         globalScope = vexcore::kNullObjectAtom;

@@ -644,7 +644,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       // What threw, or the caught value's conversion, may have run code that replaced the memory.
       if (keepsMemoryView_) take += "memoryView.size = 0; ";
       if (!forgetVectorViews_.empty()) take += forgetVectorViews_ + " ";
-      code_ += "      case " + num(static_cast<std::int64_t>(h)) + ": st.resetScopes(); " + take + "goto " +
+      code_ += "      case " + num(static_cast<std::int64_t>(h)) + ": st.resetScopes(" + num(std::max(layout_.maxScope, 1)) + "); " + take + "goto " +
                label(body_.handlers[h].target) + ";\n";
     }
     code_ += "      default: break;\n    }\n";
