@@ -2606,7 +2606,7 @@ template <bool kTraced>
 #undef BOXED_NUMBERS_INSTRUCTION
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
-        *sp = InterpreterOps::modulo(core, *sp, rhs);
+        *sp = moduloAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(LShift) {
