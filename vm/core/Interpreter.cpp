@@ -1845,7 +1845,8 @@ template <bool kTraced>
                 }
             }
         }
-        if (isCachedName(index)) {
+        // (The name is complete, so only its index is tested.)
+        if (prepared->caches.keepsCompleteName(index)) {
             // (Script-level code asks the remembered global definition inline, as the search would first.)
             if (remembered == nullptr) {
                 remembered = searchesOuterScopes
