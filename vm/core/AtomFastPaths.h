@@ -108,6 +108,31 @@ static_assert(kDoubleTag == kAtomTagMask);
     return InterpreterOps::multiply(core, lhs, rhs);
 }
 
+// The remainder of two int atoms (the dividend's sign) while it is an int atom: false for a zero
+// divisor (NaN) and for a zero remainder of a negative dividend (-0). Two int32 values take a 32-bit
+// divide, several times cheaper than the 64-bit one wider values need; x % -1 is 0 without one (the
+// divide would trap on INT32_MIN % -1).
+[[nodiscard]] inline bool remainderIntegerAtoms(Atom lhs, Atom rhs, Atom& remainder) {
+    if (!bothIntegerAtoms(lhs, rhs)) return false;
+    const int64_t dividend = atomIntegerValue(lhs);
+    const int64_t divisor = atomIntegerValue(rhs);
+    if (divisor == 0) return false;
+    int64_t value = 0;
+    if (dividend == static_cast<int32_t>(dividend) && divisor == static_cast<int32_t>(divisor)) {
+        if (divisor != -1) value = static_cast<int32_t>(dividend) % static_cast<int32_t>(divisor);
+    } else {
+        value = dividend % divisor;
+    }
+    if (value == 0 && dividend < 0) return false;
+    remainder = integerAtom(value);
+    return true;
+}
+
+[[nodiscard]] inline Atom moduloAtoms(VmCore& core, Atom lhs, Atom rhs) {
+    if (Atom remainder; remainderIntegerAtoms(lhs, rhs, remainder)) return remainder;
+    return InterpreterOps::modulo(core, lhs, rhs);
+}
+
 // A non-zero int negates in place; zero (whose negation is -0) and everything else take the general path.
 [[nodiscard]] inline Atom negateAtom(VmCore& core, Atom value) {
     if (isIntegerAtom(value) && atomIntegerValue(value) != 0) return integerAtom(-atomIntegerValue(value));

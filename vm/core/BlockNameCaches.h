@@ -53,6 +53,9 @@ public:
     [[nodiscard]] bool isCachedName(uint32_t index) const {
         return Multiname::isComplete(names_->at(index).flags()) && index - 1 < cachedCount_;
     }
+    // isCachedName for a name index known to be complete (a getlex's, which the verifier admits so):
+    // the index test alone, without a read of the name.
+    [[nodiscard]] bool keepsCompleteName(uint32_t index) const { return index - 1 < cachedCount_; }
 
     // The dispatch table of a value (primitives: their class's instance table; TypeError #1009 or
     // #1010 for null and undefined).

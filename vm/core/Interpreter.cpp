@@ -1845,7 +1845,8 @@ template <bool kTraced>
                 }
             }
         }
-        if (isCachedName(index)) {
+        // (The name is complete, so only its index is tested.)
+        if (prepared->caches.keepsCompleteName(index)) {
             // (Script-level code asks the remembered global definition inline, as the search would first.)
             if (remembered == nullptr) {
                 remembered = searchesOuterScopes
@@ -2606,7 +2607,7 @@ template <bool kTraced>
 #undef BOXED_NUMBERS_INSTRUCTION
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
-        *sp = InterpreterOps::modulo(core, *sp, rhs);
+        *sp = moduloAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(LShift) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"
@@ -45,15 +46,10 @@ Atom InterpreterOps::divide(VmCore& core, Atom a, Atom b) {
 }
 
 Atom InterpreterOps::modulo(VmCore& core, Atom a, Atom b) {
-    if (isIntegerAtom(a) && isIntegerAtom(b) && atomIntegerValue(b) != 0) {
-        const int64_t dividend = atomIntegerValue(a);
-        const int64_t remainder = dividend % atomIntegerValue(b);
-        // A zero remainder keeps the dividend's sign: -4 % 2 is -0.
-        if (remainder == 0 && dividend < 0) return core.allocDouble(-0.0);
-        return integerAtom(remainder);
-    }
-    // Whole numbers below 2^53 (a product that left the int range, say) divide exactly as 64-bit
-    // integers, which give fmod's result: the remainder takes the dividend's sign, -0 included.
+    if (Atom remainder; remainderIntegerAtoms(a, b, remainder)) return remainder;
+    // Whole numbers below 2^53 (int atoms, a product that left the int range) divide exactly as 64-bit
+    // integers, which give fmod's result: the remainder takes the dividend's sign, -0 included
+    // (-4 % 2 is -0).
     if (isNumericAtom(a) && isNumericAtom(b)) {
         constexpr double kExactLimit = 9007199254740992.0;
         const double dividend = numericAtomValue(a);

@@ -380,6 +380,19 @@ String* String::concat(String* left, String* right) {
     if (left == nullptr || left->isEmpty()) return right;
     if (right == nullptr || right->isEmpty()) return left;
     // Left is not empty: no shared one-unit string can be the result.
+    const int64_t total = int64_t{left->length_} + right->length_;
+    if (left->width() == 0 && right->width() == 0 && !left->isAppendable() && total <= kInlineTextBytes &&
+        left->roomAfter(right->length_, 0) == nullptr) {
+        // Two short 8-bit texts (a word made of syllables, a name and its suffix) join into a new inline
+        // string at once, as appendPieces would join them. Both strings, read through their pointers
+        // after the allocation, were seen on the stack and kept.
+        String* joined =
+            createInline(left->gc(), static_cast<int32_t>(total), 0, left->isKnown7Bit() && right->isKnown7Bit());
+        auto* units = static_cast<uint8_t*>(const_cast<void*>(joined->textAddress()));
+        copyShortText(units, left->textAddress(), static_cast<std::size_t>(left->length_));
+        copyShortText(units + left->length_, right->textAddress(), static_cast<std::size_t>(right->length_));
+        return joined;
+    }
     const Piece piece{right->textAddress(), right->length_, right->width(), right};
     return left->appendPieces(&piece, 1);
 }
