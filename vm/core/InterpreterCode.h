@@ -77,6 +77,15 @@ namespace vexcore {
 // which the interpreter holds as a number already (an int atom or a double, which both leave as it
 // is): it runs the code of a nop.
 //
+// The integer arithmetic forms replace an add, subtract, multiply or divide of two values known to be
+// int atoms of bounded magnitude along the straight code before it (see IntegerValueTracker): a value
+// the verifier typed as int, or a sum, difference or product of such values that the bounds keep
+// below 2^53, where every such result is exact and the general rules give it as an int atom too. Two
+// int atoms add or subtract without the range test (their bounds keep the result in the range) and
+// divide as doubles (the same double as the general rules); any other operands take the original's
+// code. The multiply's form runs the original's code, whose int product comes before the doubles:
+// it only keeps the values from the boxed form, which would test them as two doubles first.
+//
 // Every specialised form: its name, its code and the label of its code in the interpreter's loop
 // (X is given arg first, for the loop's dispatch table).
 #define LUMIO_SPECIALISED_OPCODES(X, arg)                                                           \
@@ -120,7 +129,11 @@ namespace vexcore {
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
     X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
-    X(arg, kNumberUnchanged, 0xB8, op_Nop)
+    X(arg, kNumberUnchanged, 0xB8, op_Nop)                                                          \
+    X(arg, kAddIntegers, 0xB9, op_addIntegers)                                                      \
+    X(arg, kSubtractIntegers, 0xBA, op_subtractIntegers)                                            \
+    X(arg, kMultiplyIntegers, 0xBB, op_Multiply)                                                     \
+    X(arg, kDivideIntegers, 0xBC, op_divideIntegers)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,
