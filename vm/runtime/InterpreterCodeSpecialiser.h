@@ -15,14 +15,15 @@ struct DecodedInstruction;
 
 // The link the interpreter's preparation puts in the verifier's emit pass that makes the
 // interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
-// specialised form may take (an element access or arithmetic by the verifier's types, a register
-// access by its operand, a property access the verifier bound to a declared slot, a getlex of an int
-// constant, a call of a method the verifier bound with arguments of its declared types) and, at the
-// end of
-// the body, gives the method the copy with those forms and the local sequence forms found on them
-// (see InterpreterLocalSequences.h) when there is at least one. An instruction the
-// pass reaches more than once is specialised only when every visit gives it the same form (and the
-// same slot). Every operation then goes on to the next link.
+// specialised form may take (an element access or arithmetic by the verifier's types, arithmetic by
+// the bounds of the int atoms it follows along each block as well, see IntegerValueTracker; a
+// register access by its operand, a property access the verifier bound to a declared slot, a getlex
+// of an int constant, a call of a method the verifier bound with arguments of its declared types)
+// and, at the end of the body, gives the method the copy with those forms and the local sequence
+// forms found on them (see InterpreterLocalSequences.h) when there is at least one. An instruction
+// the pass reaches more than once (a block's first, also reached at the end of the block that falls
+// into it) is specialised only when every visit gives it the same form (and the same slot). Every
+// operation then goes on to the next link.
 class InterpreterCodeSpecialiser final : public CodeWriter {
 public:
     InterpreterCodeSpecialiser(MethodInfo* method, CodeWriter& next) : CodeWriter(&next), method_(method) {}
