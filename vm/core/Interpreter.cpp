@@ -2256,6 +2256,20 @@ template <bool kTraced>
         }
         goto op_firstLocalOfSequence;
     }
+    // (The integer arithmetic form after the read found both values bounded, see InterpreterCode.h.)
+    op_addLocalToIntegers:
+    op_subtractLocalFromIntegers: {
+        const LocalSequenceTable sequence(p, prepared->codeLength);
+        const Atom rhs = registers[sequence.first()];
+        if (fusesPairs && bothIntegerAtoms(*sp, rhs)) {
+            const int64_t right = atomIntegerValue(rhs);
+            const bool adds = runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddLocalToIntegers);
+            *sp = integerAtom(atomIntegerValue(*sp) + (adds ? right : -right));
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
 #define BRANCH_ON_INT_LOCALS(label, rightOf)                                \
     label : {                                                               \
         const LocalSequenceTable sequence(p, prepared->codeLength);         \

@@ -69,7 +69,8 @@ namespace vexcore {
 // the second read; a register copied into another by a setlocal after the read (past a coerce_i,
 // when the value is an int), and a pushbyte's constant so stored; and an int increment or decrement
 // of a one-byte register followed by another (two steps), or an increment followed by a branch on
-// two int registers (a loop's step and test). Their operands lie in the side table (see LocalSequenceOperands), decoded
+// two int registers (a loop's step and test); and a register read added to or subtracted from the
+// value on top by an integer arithmetic form after it (see below). Their operands lie in the side table (see LocalSequenceOperands), decoded
 // when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
 // alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
 //
@@ -133,7 +134,9 @@ namespace vexcore {
     X(arg, kAddIntegers, 0xB9, op_addIntegers)                                                      \
     X(arg, kSubtractIntegers, 0xBA, op_subtractIntegers)                                            \
     X(arg, kMultiplyIntegers, 0xBB, op_Multiply)                                                     \
-    X(arg, kDivideIntegers, 0xBC, op_divideIntegers)
+    X(arg, kDivideIntegers, 0xBC, op_divideIntegers)                                                \
+    X(arg, kAddLocalToIntegers, 0xBD, op_addLocalToIntegers)                                        \
+    X(arg, kSubtractLocalFromIntegers, 0xBE, op_subtractLocalFromIntegers)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,
@@ -190,7 +193,7 @@ inline void setSlotSiteOffset(uint8_t* code, uint32_t codeLength, uint32_t pc, u
 // register read into, then the second key's). With a pushbyte in place of the second read, the second is
 // its constant. A form keeps only the bytes it reads there (see operandBytes): the pair form its
 // first register, the arithmetic and register copy forms the first three (the second is the register
-// written); the constant store its register and then its continuation. The two steps' are their
+// written; a register added to the value on top has none); the constant store its register and then its continuation. The two steps' are their
 // registers, their continuation and which of them decrement (bit 0 the first, bit 1 the second); a
 // step and test's the branch's, with the register incremented fourth.
 struct LocalSequenceOperands {

@@ -7,7 +7,7 @@ function cell(i:int, j:int):Number {
   return 1 / ((((i + j) * (i + j + 1)) >> 1) + i + 1);
 }
 function chain(i:int, j:int, k:int):Number {
-  return (i + j) + k - (j - i) + (i + j) * 3 - 5;
+  return (i + j) + k - (j - i) + (i + j) * 3 - 5 - j;
 }
 function scaled(i:int, j:int):Number {
   return (i + j) * 100 + (i - j) * -100 + 7;
