@@ -100,8 +100,8 @@ constexpr Opcode propertyCallOpcode(Opcode running) { return kPropertyCallOpcode
 
 // What an int constant push pairs with, by the opcode after it (see PAIR_CONSTANT): a relation
 // branch is marked with the outcomes of comparing two ints for which it is taken (bit 0 less, bit 1
-// equal, bit 2 greater: 1 to 6), an add, a subtract and a bitand with marks above those; every
-// other opcode with 0.
+// equal, bit 2 greater: 1 to 6), an add, a subtract (and their integer forms, see InterpreterCode.h)
+// and a bitand with marks above those; every other opcode with 0.
 enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
 constexpr std::array<ConstantPairing, 256> kConstantPairings = [] {
     std::array<ConstantPairing, 256> pairings{};
@@ -111,6 +111,8 @@ constexpr std::array<ConstantPairing, 256> kConstantPairings = [] {
 #undef INT_RELATION_OUTCOMES
     pairings[static_cast<uint8_t>(Opcode::Add)] = kAddPairing;
     pairings[static_cast<uint8_t>(Opcode::Subtract)] = kSubtractPairing;
+    pairings[static_cast<uint8_t>(SpecialisedOpcode::kAddIntegers)] = kAddPairing;
+    pairings[static_cast<uint8_t>(SpecialisedOpcode::kSubtractIntegers)] = kSubtractPairing;
     pairings[static_cast<uint8_t>(Opcode::BitAnd)] = kBitAndPairing;
     return pairings;
 }();
@@ -2255,6 +2257,20 @@ template <bool kTraced>
         }
         goto op_firstLocalOfSequence;
     }
+    // (The integer arithmetic form after the read found both values bounded, see InterpreterCode.h.)
+    op_addLocalToIntegers:
+    op_subtractLocalFromIntegers: {
+        const LocalSequenceTable sequence(p, prepared->codeLength);
+        const Atom rhs = registers[sequence.first()];
+        if (fusesPairs && bothIntegerAtoms(*sp, rhs)) {
+            const int64_t right = atomIntegerValue(rhs);
+            const bool adds = runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddLocalToIntegers);
+            *sp = integerAtom(atomIntegerValue(*sp) + (adds ? right : -right));
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
 #define BRANCH_ON_INT_LOCALS(label, rightOf)                                \
     label : {                                                               \
         const LocalSequenceTable sequence(p, prepared->codeLength);         \
@@ -2605,6 +2621,30 @@ template <bool kTraced>
         BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
         BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
 #undef BOXED_NUMBERS_INSTRUCTION
+    // The integer arithmetic forms (see InterpreterCode.h): two int atoms, whose bounds keep a sum or
+    // difference in the int atom range, make the result the general rules give; any other operands
+    // take the original instruction's code. (The multiply's form is the original's code, whose int
+    // product comes first.)
+#define INTEGER_SUM_INSTRUCTION(label, operation, original)                                          \
+    label:                                                                                           \
+    if (bothIntegerAtoms(sp[-1], sp[0])) {                                                           \
+        const int64_t result = atomIntegerValue(sp[-1]) operation atomIntegerValue(sp[0]);           \
+        *--sp = integerAtom(result);                                                                 \
+        NEXT_INSTRUCTION();                                                                          \
+    }                                                                                                \
+    goto original;
+        INTEGER_SUM_INSTRUCTION(op_addIntegers, +, op_Add)
+        INTEGER_SUM_INSTRUCTION(op_subtractIntegers, -, op_Subtract)
+#undef INTEGER_SUM_INSTRUCTION
+    op_divideIntegers:
+        if (bothIntegerAtoms(sp[-1], sp[0])) {
+            const double quotient =
+                static_cast<double>(atomIntegerValue(sp[-1])) / static_cast<double>(atomIntegerValue(sp[0]));
+            --sp;
+            *sp = numberResult(quotient, sp, p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_Divide;
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
         *sp = moduloAtoms(core, *sp, rhs);

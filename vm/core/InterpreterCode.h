@@ -69,13 +69,23 @@ namespace vexcore {
 // the second read; a register copied into another by a setlocal after the read (past a coerce_i,
 // when the value is an int), and a pushbyte's constant so stored; and an int increment or decrement
 // of a one-byte register followed by another (two steps), or an increment followed by a branch on
-// two int registers (a loop's step and test). Their operands lie in the side table (see LocalSequenceOperands), decoded
+// two int registers (a loop's step and test); and a register read added to or subtracted from the
+// value on top by an integer arithmetic form after it (see below). Their operands lie in the side table (see LocalSequenceOperands), decoded
 // when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
 // alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
 //
 // The unchanged number form replaces a coerce_d or convert_d of a value the verifier typed as Number,
 // which the interpreter holds as a number already (an int atom or a double, which both leave as it
 // is): it runs the code of a nop.
+//
+// The integer arithmetic forms replace an add, subtract, multiply or divide of two values known to be
+// int atoms of bounded magnitude along the straight code before it (see IntegerValueTracker): a value
+// the verifier typed as int, or a sum, difference or product of such values that the bounds keep
+// below 2^53, where every such result is exact and the general rules give it as an int atom too. Two
+// int atoms add or subtract without the range test (their bounds keep the result in the range) and
+// divide as doubles (the same double as the general rules); any other operands take the original's
+// code. The multiply's form runs the original's code, whose int product comes before the doubles:
+// it only keeps the values from the boxed form, which would test them as two doubles first.
 //
 // Every specialised form: its name, its code and the label of its code in the interpreter's loop
 // (X is given arg first, for the loop's dispatch table).
@@ -120,7 +130,13 @@ namespace vexcore {
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
     X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
-    X(arg, kNumberUnchanged, 0xB8, op_Nop)
+    X(arg, kNumberUnchanged, 0xB8, op_Nop)                                                          \
+    X(arg, kAddIntegers, 0xB9, op_addIntegers)                                                      \
+    X(arg, kSubtractIntegers, 0xBA, op_subtractIntegers)                                            \
+    X(arg, kMultiplyIntegers, 0xBB, op_Multiply)                                                     \
+    X(arg, kDivideIntegers, 0xBC, op_divideIntegers)                                                \
+    X(arg, kAddLocalToIntegers, 0xBD, op_addLocalToIntegers)                                        \
+    X(arg, kSubtractLocalFromIntegers, 0xBE, op_subtractLocalFromIntegers)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,
@@ -177,7 +193,7 @@ inline void setSlotSiteOffset(uint8_t* code, uint32_t codeLength, uint32_t pc, u
 // register read into, then the second key's). With a pushbyte in place of the second read, the second is
 // its constant. A form keeps only the bytes it reads there (see operandBytes): the pair form its
 // first register, the arithmetic and register copy forms the first three (the second is the register
-// written); the constant store its register and then its continuation. The two steps' are their
+// written; a register added to the value on top has none); the constant store its register and then its continuation. The two steps' are their
 // registers, their continuation and which of them decrement (bit 0 the first, bit 1 the second); a
 // step and test's the branch's, with the register incremented fourth.
 struct LocalSequenceOperands {

@@ -60,6 +60,7 @@ void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const
     slotOffsets_.assign(code_.size(), 0);
     intOperands_.assign(code_.size(), kUnseen);
     bindingAccess_ = kNoAccess;
+    integerValues_.restart();
     CodeWriter::writePrologue(state, codeStart, verifier);
 }
 
@@ -86,7 +87,17 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
             settle(pc, form, 0);
         }
     }
+    if (DecodedInstruction instruction; InstructionDecoder(code_).decode(pc, instruction) == DecodeStatus::kOk) {
+        integerValues_.step(state, instruction);
+    } else {
+        integerValues_.restart();
+    }
     CodeWriter::writeInstructionStart(state, pc);
+}
+
+void InterpreterCodeSpecialiser::writeBlockStart(const VerifierState& state) {
+    integerValues_.restart();
+    CodeWriter::writeBlockStart(state);
 }
 
 void InterpreterCodeSpecialiser::writeOp(const VerifierState& state, uint32_t pc, Opcode opcode, Traits* type) {
@@ -157,7 +168,9 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
         case Opcode::Add:
         case Opcode::Subtract:
         case Opcode::Multiply:
-        case Opcode::Divide: return numberArithmeticForm(state, instruction.opcode);
+        case Opcode::Divide:
+            if (const uint8_t form = integerArithmeticForm(state, instruction.opcode)) return form;
+            return numberArithmeticForm(state, instruction.opcode);
         case Opcode::CoerceD:
         case Opcode::ConvertD:
             return state.stackDepth > 0 && isBuiltinType(state.peek(0).type, BuiltinType::kNumber)
@@ -200,6 +213,22 @@ uint8_t InterpreterCodeSpecialiser::numberArithmeticForm(const VerifierState& st
         case Opcode::Subtract: return static_cast<uint8_t>(SpecialisedOpcode::kSubtractNumbersBoxed);
         case Opcode::Multiply: return static_cast<uint8_t>(SpecialisedOpcode::kMultiplyNumbersBoxed);
         default: return static_cast<uint8_t>(SpecialisedOpcode::kDivideNumbersBoxed);
+    }
+}
+
+uint8_t InterpreterCodeSpecialiser::integerArithmeticForm(const VerifierState& state, Opcode opcode) const {
+    const uint64_t lhs = integerValues_.bound(state, 1);
+    const uint64_t rhs = integerValues_.bound(state, 0);
+    if (lhs == IntegerValueTracker::kUnbounded || rhs == IntegerValueTracker::kUnbounded) return 0;
+    switch (opcode) {
+        // (The sum's bound keeps it in the int atom range, which the form then does not test.)
+        case Opcode::Add:
+        case Opcode::Subtract:
+            if (IntegerValueTracker::sumBound(lhs, rhs) == IntegerValueTracker::kUnbounded) return 0;
+            return static_cast<uint8_t>(opcode == Opcode::Add ? SpecialisedOpcode::kAddIntegers
+                                                              : SpecialisedOpcode::kSubtractIntegers);
+        case Opcode::Multiply: return static_cast<uint8_t>(SpecialisedOpcode::kMultiplyIntegers);
+        default: return static_cast<uint8_t>(SpecialisedOpcode::kDivideIntegers);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/runtime/CodeWriter.h"
+#include "vm/runtime/IntegerValueTracker.h"
 
 namespace vexcore {
 
@@ -14,14 +15,15 @@ struct DecodedInstruction;
 
 // The link the interpreter's preparation puts in the verifier's emit pass that makes the
 // interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
-// specialised form may take (an element access or arithmetic by the verifier's types, a register
-// access by its operand, a property access the verifier bound to a declared slot, a getlex of an int
-// constant, a call of a method the verifier bound with arguments of its declared types) and, at the
-// end of
-// the body, gives the method the copy with those forms and the local sequence forms found on them
-// (see InterpreterLocalSequences.h) when there is at least one. An instruction the
-// pass reaches more than once is specialised only when every visit gives it the same form (and the
-// same slot). Every operation then goes on to the next link.
+// specialised form may take (an element access or arithmetic by the verifier's types, arithmetic by
+// the bounds of the int atoms it follows along each block as well, see IntegerValueTracker; a
+// register access by its operand, a property access the verifier bound to a declared slot, a getlex
+// of an int constant, a call of a method the verifier bound with arguments of its declared types)
+// and, at the end of the body, gives the method the copy with those forms and the local sequence
+// forms found on them (see InterpreterLocalSequences.h) when there is at least one. An instruction
+// the pass reaches more than once (a block's first, also reached at the end of the block that falls
+// into it) is specialised only when every visit gives it the same form (and the same slot). Every
+// operation then goes on to the next link.
 class InterpreterCodeSpecialiser final : public CodeWriter {
 public:
     InterpreterCodeSpecialiser(MethodInfo* method, CodeWriter& next) : CodeWriter(&next), method_(method) {}
@@ -33,6 +35,7 @@ public:
     void writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,
                          uint32_t dispatchIndex, uint32_t argc, Traits* resultType) override;
     void writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) override;
+    void writeBlockStart(const VerifierState& state) override;
     void writeEpilogue(const VerifierState& state) override;
 
 private:
@@ -43,6 +46,9 @@ private:
     // kept only where the box facts keep its result) and an element access.
     [[nodiscard]] uint8_t localReadForm(const DecodedInstruction& instruction) const;
     [[nodiscard]] static uint8_t numberArithmeticForm(const VerifierState& state, Opcode opcode);
+    // The integer arithmetic form of an add, subtract, multiply or divide of two values the tracker
+    // bounds (0: none).
+    [[nodiscard]] uint8_t integerArithmeticForm(const VerifierState& state, Opcode opcode) const;
     [[nodiscard]] uint8_t elementAccessForm(const VerifierState& state, const DecodedInstruction& instruction) const;
     // The length read form of a getproperty of a vector's or a String's native length getter.
     [[nodiscard]] uint8_t lengthReadForm(const VerifierState& state, const DecodedInstruction& instruction) const;
@@ -74,6 +80,8 @@ private:
     // The verifier's environment, which answers the bindings of names in the receiver's class.
     VerifierEnvironment* environment_ = nullptr;
     std::span<const uint8_t> code_;
+    // The bounds of the int atoms on the stack along the straight code being verified.
+    IntegerValueTracker integerValues_;
     // Per code offset: the specialised opcode chosen (0: none yet), or kRefused.
     std::vector<uint8_t> forms_;
     // Per code offset: the byte offset of a slot form's slot, or the int constant form's value.

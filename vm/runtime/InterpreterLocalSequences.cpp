@@ -269,6 +269,16 @@ uint8_t sequenceForm(std::span<const uint8_t> code, std::span<const uint8_t> for
     }
     if (second->opcode == Opcode::PushByte)
         return readAndConstantForm(code, forms, operatesOnInts, first, *second, sequence);
+    // A register added to or subtracted from the value on top by an integer arithmetic form, which
+    // found both bounded.
+    if (const uint8_t arithmetic = forms[second->offset];
+        isForm(arithmetic, SpecialisedOpcode::kAddIntegers) || isForm(arithmetic, SpecialisedOpcode::kSubtractIntegers)) {
+        continueAt(first, second->nextOffset(), sequence.operands);
+        sequence.operandBytes = 3;
+        return static_cast<uint8_t>(isForm(arithmetic, SpecialisedOpcode::kAddIntegers)
+                                        ? SpecialisedOpcode::kAddLocalToIntegers
+                                        : SpecialisedOpcode::kSubtractLocalFromIntegers);
+    }
     return registerCopyForm(code, first, sequence);
 }
 
