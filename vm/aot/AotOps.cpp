@@ -154,9 +154,7 @@ ScriptObject* findAndNoteDefinition(MethodEnv* env, CallFrame* frameOnDemand, ui
 
 ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note, uint32_t offset,
                                uint64_t generation) {
-    ScriptObject* definition = findDefinition(env, frameOnDemand, name);
-    ScriptObject* classObject = nullptr;
-    std::memcpy(&classObject, reinterpret_cast<const char*>(definition) + offset, sizeof classObject);
+    ScriptObject* classObject = classInSlot(findDefinition(env, frameOnDemand, name), offset);
     // Noted as findAndNoteDefinition notes a definition, once the class is made.
     if (classObject != nullptr && mayNote(env, note, generation)) {
         env->noteDefinition(note, name | kClassNoteName, generation, classObject);

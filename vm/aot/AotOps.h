@@ -198,13 +198,26 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // access, as the interpreter's does.
 [[nodiscard]] ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note,
                                              uint32_t offset, uint64_t generation);
+// The class object a definition's class slot (at offset, object storage) holds: null before the
+// class is made.
+[[nodiscard]] inline ScriptObject* classInSlot(const ScriptObject* definition, uint32_t offset) {
+    ScriptObject* classObject = nullptr;
+    std::memcpy(&classObject, reinterpret_cast<const char*>(definition) + offset, sizeof classObject);
+    return classObject;
+}
+// Whether the note holds an object noted under taggedName (a name with its note kind's tag; then in
+// noted, never null).
+[[nodiscard, gnu::always_inline]] inline bool notedUnder(MethodState& st, uint32_t taggedName, uint32_t note,
+                                                         ScriptObject*& noted) {
+    const MethodEnv& env = *st.env;
+    if (env.notedName(note) != taggedName) return false;
+    noted = env.notedDefinition(note);
+    return true;
+}
 // Whether the name's note holds its class object (then in classObject, never null).
 [[nodiscard, gnu::always_inline]] inline bool notedClass(MethodState& st, uint32_t name, uint32_t note,
                                                          ScriptObject*& classObject) {
-    const MethodEnv& env = *st.env;
-    if (env.notedName(note) != (name | kClassNoteName)) return false;
-    classObject = env.notedDefinition(note);
-    return true;
+    return notedUnder(st, name | kClassNoteName, note, classObject);
 }
 // The slot's value (null before the class is made) as the slow path finds it.
 [[nodiscard]] inline Atom foundClass(MethodState& st, uint32_t name, uint32_t note, uint32_t offset) {

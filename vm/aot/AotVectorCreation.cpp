@@ -1,26 +1,11 @@
 #include "vm/aot/AotVectorCreation.h"
 
-#include <cstring>
-
 #include "vm/aot/AotFrames.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore::aot::typed {
-
-namespace {
-
-// The class object a definition's class slot (at offset, object storage) holds: null before the
-// class is made.
-template <typename Class>
-[[nodiscard]] Class* classInSlot(const ScriptObject* definition, uint32_t offset) {
-    ScriptObject* classObject = nullptr;
-    std::memcpy(&classObject, reinterpret_cast<const char*>(definition) + offset, sizeof classObject);
-    return static_cast<Class*>(classObject);
-}
-
-}  // namespace
 
 void noteVectorClass(MethodState& st, uint32_t vectorName, uint32_t vectorOffset, uint32_t elementName,
                      uint32_t elementOffset, uint32_t note) {
@@ -30,8 +15,8 @@ void noteVectorClass(MethodState& st, uint32_t vectorName, uint32_t vectorOffset
     const ScriptObject* vectorDefinition = aotCachedDefinition(env->blockEnv(), pool, vectorName);
     const ScriptObject* elementDefinition = aotCachedDefinition(env->blockEnv(), pool, elementName);
     if (vectorDefinition == nullptr || elementDefinition == nullptr) return;
-    auto* vectors = classInSlot<VectorClass>(vectorDefinition, vectorOffset);
-    auto* element = classInSlot<ClassClosure>(elementDefinition, elementOffset);
+    auto* vectors = static_cast<VectorClass*>(classInSlot(vectorDefinition, vectorOffset));
+    auto* element = static_cast<ClassClosure*>(classInSlot(elementDefinition, elementOffset));
     if (vectors == nullptr || element == nullptr) return;
     // The site made its vector of this class just now: the specialisation answered last, unless the
     // element class has a builtin one (int, uint, Number), which is not noted.

@@ -37,9 +37,9 @@ namespace vexcore::aot::typed {
 // vectorClass, never null).
 [[nodiscard, gnu::always_inline]] inline bool notedVectorClass(MethodState& st, uint32_t elementName, uint32_t note,
                                                                Atom& vectorClass) {
-    const MethodEnv& env = *st.env;
-    if (env.notedName(note) != (elementName | kVectorNoteName)) return false;
-    vectorClass = definitionAtom(env.notedDefinition(note));
+    ScriptObject* noted = nullptr;
+    if (!notedUnder(st, elementName | kVectorNoteName, note, noted)) return false;
+    vectorClass = definitionAtom(noted);
     return true;
 }
 // A new empty vector of the noted class.

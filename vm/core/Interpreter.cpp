@@ -165,7 +165,7 @@ private:
 };
 
 // What an activation takes from its method environment and signature: the same for every activation
-// of them, so that a call of the caller's own environment copies it whole.
+// of them, which each activation reads through a pointer (see prepareActivationMethod).
 struct ActivationMethod {
     // env's method, pool, core and toplevel, the code it runs and the scopes it captured.
     ActivationMethod(MethodEnv* env, ResolvedSignature* signature)
@@ -917,12 +917,12 @@ Atom runWithHandlers(Activation& a, NestedCallStack& nested, uint32_t start);
 // An entry on a frame of its own: the words on the native stack when small.
 [[gnu::always_inline]] inline Atom enterOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
                                                  KeptEntryState* keptState) {
-    // The method part as nested calls copy it: fewer loads than making it from the environment.
+    // The method part prepared for the environment, else one of its own (see entryActivationMethod).
     std::optional<ActivationMethod> own;
     const ActivationMethod* prepared = entryActivationMethod(env, signature, own);
     VmCore& core = prepared->core;
     const bool verbose = beginEntry(core, prepared->method, prepared->toplevel);
-    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+    const std::size_t frameBytes = prepared->frameBytes;
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
     Activation a(prepared, static_cast<Atom*>(memory));
@@ -1046,8 +1046,8 @@ template <bool kTraced>
     VmCore& core = a->prepared->core;
     // The running activation (a nested call switches to its own and back); its values are read through
     // it, which keeps one register for all of them, but for its registers, which the local and slot
-    // instructions read at every step: their address is kept apart (set with a at each switch), one
-    // load fewer for each of them.
+    // instructions read at every step, and its method part: their addresses are kept apart (set with
+    // a at each switch), one load fewer for each of them.
     Atom* registers = a->registers;
     const ActivationMethod* prepared = a->prepared;
     const uint8_t* p = prepared->codeStart + start;
@@ -1310,7 +1310,7 @@ template <bool kTraced>
     }
     INSTRUCTION(Dxns)
     core.callStack().setDefaultXmlNamespace(a->frame, prepared->pool->getString(readU30(p)));
-    NEXT_INSTRUCTION();
+        NEXT_INSTRUCTION();
     INSTRUCTION(DxnsLate)
         core.callStack().setDefaultXmlNamespaceLate(a->frame, *sp--);
         NEXT_INSTRUCTION();
@@ -1433,8 +1433,8 @@ template <bool kTraced>
         *++sp = a->scopeBase[*p++];
         NEXT_INSTRUCTION();
     INSTRUCTION(GetOuterScope)
-    *++sp = prepared->env->scope()->scope(static_cast<int32_t>(readU30(p)));
-    NEXT_INSTRUCTION();
+        *++sp = prepared->env->scope()->scope(static_cast<int32_t>(readU30(p)));
+        NEXT_INSTRUCTION();
 
     // ---- for-in ----
     INSTRUCTION(NextName)
@@ -1501,8 +1501,8 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushString)
-    *++sp = stringAtom(prepared->pool->getString(readU30(p)));
-    NEXT_INSTRUCTION();
+        *++sp = stringAtom(prepared->pool->getString(readU30(p)));
+        NEXT_INSTRUCTION();
     INSTRUCTION(PushInt) {
         const Atom constant = pushedIntConstant(Opcode::PushInt, p);
         PAIR_CONSTANT(constant);
@@ -1510,31 +1510,31 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushUint)
-    *++sp = VmCore::uintToAtom(prepared->pool->getUint(readU30(p)));
-    NEXT_INSTRUCTION();
+        *++sp = VmCore::uintToAtom(prepared->pool->getUint(readU30(p)));
+        NEXT_INSTRUCTION();
     INSTRUCTION(PushDouble)
-    *++sp = prepared->pool->getDouble(readU30(p));
-    NEXT_INSTRUCTION();
+        *++sp = prepared->pool->getDouble(readU30(p));
+        NEXT_INSTRUCTION();
     INSTRUCTION(PushNamespace)
-    *++sp = namespaceAtom(prepared->pool->getNamespace(readU30(p)));
-    NEXT_INSTRUCTION();
+        *++sp = namespaceAtom(prepared->pool->getNamespace(readU30(p)));
+        NEXT_INSTRUCTION();
 
     // ---- Global memory ----
     INSTRUCTION(Li8)
-    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI8, *sp);
-    NEXT_INSTRUCTION();
+        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI8, *sp);
+        NEXT_INSTRUCTION();
     INSTRUCTION(Li16)
-    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI16, *sp);
-    NEXT_INSTRUCTION();
+        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI16, *sp);
+        NEXT_INSTRUCTION();
     INSTRUCTION(Li32)
-    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI32, *sp);
-    NEXT_INSTRUCTION();
+        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kI32, *sp);
+        NEXT_INSTRUCTION();
     INSTRUCTION(Lf32)
-    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF32, *sp);
-    NEXT_INSTRUCTION();
+        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF32, *sp);
+        NEXT_INSTRUCTION();
     INSTRUCTION(Lf64)
-    *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF64, *sp);
-    NEXT_INSTRUCTION();
+        *sp = loadGlobalMemory(prepared->env, core, MemoryAccess::kF64, *sp);
+        NEXT_INSTRUCTION();
     INSTRUCTION(Si8)
         sp -= 2;
         storeGlobalMemory(prepared->env, core, MemoryAccess::kI8, sp[1], sp[2]);
@@ -1757,8 +1757,8 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(NewActivation)
-    *++sp = objectAtom(prepared->env->newActivationInitialized());
-    NEXT_INSTRUCTION();
+        *++sp = objectAtom(prepared->env->newActivationInitialized());
+        NEXT_INSTRUCTION();
     INSTRUCTION(NewClass) {
         Traits* classTraits = prepared->pool->getClass(readU30(p));
         const Atom base = *sp;
@@ -1817,7 +1817,7 @@ template <bool kTraced>
         }
         sp = InterpreterOps::completeName(prepared->env, *nameOf(index), sp);
         *++sp = prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
-                                            opcode == Opcode::FindPropStrict, withBase);
+                                  opcode == Opcode::FindPropStrict, withBase);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(FindDef) {
@@ -2047,16 +2047,16 @@ template <bool kTraced>
     // code, which throws or converts. None of them throws, so they record nothing.
     // (Each reads its storage's field here, not through the storage switch of readPlacedSlot, which the
     // compiler left unfolded in the loop, a jump through a table at every read.)
-#define GET_SLOT(label, Field, atomOf)                                                                                \
-    label:                                                                                                            \
-    if (isObjectAtom(*sp)) {                                                                                          \
-        Field field;                                                                                                  \
+#define GET_SLOT(label, Field, atomOf)                                                                          \
+    label:                                                                                                      \
+    if (isObjectAtom(*sp)) {                                                                                    \
+        Field field;                                                                                            \
         std::memcpy(&field, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, prepared->codeLength), \
-                    sizeof field);                                                                                    \
-        *sp = atomOf(field);                                                                                          \
-        skipU30(p);                                                                                                   \
-        NEXT_INSTRUCTION();                                                                                           \
-    }                                                                                                                 \
+                    sizeof field);                                                                              \
+        *sp = atomOf(field);                                                                                    \
+        skipU30(p);                                                                                             \
+        NEXT_INSTRUCTION();                                                                                     \
+    }                                                                                                           \
     goto op_GetProperty;
 #define NUMBER_SLOT_ATOM(value) numberIn(value, resultBox(*prepared, sp, p))
 #define BOXED_NUMBER_SLOT_ATOM(value) FrameNumberBoxes::boxed(sp + prepared->boxDistance, value)
@@ -2069,14 +2069,14 @@ template <bool kTraced>
 #undef BOXED_NUMBER_SLOT_ATOM
 #undef NUMBER_SLOT_ATOM
 #undef GET_SLOT
-#define SET_SLOT(label, storesAsItIs, store)                                                                 \
-    label:                                                                                                   \
-    if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                       \
+#define SET_SLOT(label, storesAsItIs, store)                                                          \
+    label:                                                                                            \
+    if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                \
         store(reinterpret_cast<char*>(atomObject(sp[-1])) + slotSiteOffset(p, prepared->codeLength), sp[0]); \
-        sp -= 2;                                                                                             \
-        skipU30(p);                                                                                          \
-        NEXT_INSTRUCTION();                                                                                  \
-    }                                                                                                        \
+        sp -= 2;                                                                                      \
+        skipU30(p);                                                                                   \
+        NEXT_INSTRUCTION();                                                                           \
+    }                                                                                                 \
     goto op_SetProperty;
     SET_SLOT(op_setNumberSlot, isNumericAtom, storeNumberSlotField)
     SET_SLOT(op_setIntSlot, isIntegerAtom, storeIntSlotField)
@@ -2430,11 +2430,11 @@ template <bool kTraced>
         *sp = VmCore::booleanAtom(*sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertO)
-    InterpreterOps::nullCheck(prepared->env, *sp);
-    NEXT_INSTRUCTION();
+        InterpreterOps::nullCheck(prepared->env, *sp);
+        NEXT_INSTRUCTION();
     INSTRUCTION(CheckFilter)
-    prepared->env->checkfilter(*sp);
-    NEXT_INSTRUCTION();
+        prepared->env->checkfilter(*sp);
+        NEXT_INSTRUCTION();
     INSTRUCTION(Coerce) {
         // The type as the pool remembers it once resolved; an object of exactly that class passes as
         // it is (the common coercion of a value read from an array or vector).
@@ -2607,19 +2607,19 @@ template <bool kTraced>
 #undef NUMBER_OPERANDS
     // The boxed arithmetic forms (see InterpreterCode.h): two doubles make the result in the box of
     // their slot; any other operands take the original instruction's code.
-#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                 \
-    label:                                                                    \
-    if (bothDoubleAtoms(sp[-1], sp[0])) {                                     \
-        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]); \
-        --sp;                                                                 \
+#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                                           \
+    label:                                                                                               \
+    if (bothDoubleAtoms(sp[-1], sp[0])) {                                                                \
+        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]);                           \
+        --sp;                                                                                            \
         *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, result);    \
-        NEXT_INSTRUCTION();                                                   \
-    }                                                                         \
+        NEXT_INSTRUCTION();                                                                              \
+    }                                                                                                    \
     goto original;
-        BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
-        BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
-        BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
-        BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
+    BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
+    BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
+    BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
+    BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
 #undef BOXED_NUMBERS_INSTRUCTION
     // The integer arithmetic forms (see InterpreterCode.h): two int atoms, whose bounds keep a sum or
     // difference in the int atom range, make the result the general rules give; any other operands

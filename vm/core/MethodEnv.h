@@ -100,10 +100,10 @@ public:
         if (signature_ == nullptr) keepResolvedSignature();
         return signature_;
     }
-    // What the interpreter prepares once for this environment's activations that run inside a
-    // caller's loop (a layout of its own, opaque here), made on the first such call; null before.
+    // What the interpreter prepares once for this environment's activations (a layout of its own,
+    // opaque here), made at the first activation; null before.
     [[nodiscard]] std::byte* interpreterLayout() const { return interpreterLayout_.get(); }
-    // A new zeroed layout of bytes bytes in place of the old one.
+    // A new zeroed layout of bytes bytes (made once: activations point at it).
     std::byte* makeInterpreterLayout(std::size_t bytes) {
         interpreterLayout_ = std::make_unique<std::byte[]>(bytes);
         return interpreterLayout_.get();

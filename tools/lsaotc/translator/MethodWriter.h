@@ -299,6 +299,8 @@ class MethodWriter {
   // When the code written since offset from (of code_) may change a vector, forgets every view at
   // offset markAt.
   void markVectorViewChanges(std::size_t from, std::size_t markAt);
+  // Whether method is one of the block's methods compiled in this part.
+  [[nodiscard]] bool isOwnPartMethod(std::int32_t method) const;
   // Whether the call runs, when it is called by name, only methods of this part whose bodies leave
   // the views true.
   [[nodiscard]] bool keepsVectorViewsAcross(const BoundCall& call) const;

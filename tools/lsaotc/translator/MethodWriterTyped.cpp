@@ -1007,7 +1007,7 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       overrideCalls(overrides, named, slotCode, throughCode, byName);
       if (throughCode) {
         line("  } else {");
-        if (keptVectorViews_) line("    " + forgetVectorViews_);
+        if (keepsViews) line("    " + forgetVectorViews_);
         for (const std::string& conversion : conversions) line(conversion);
         writeResult("    ", byAddress("code"));
         line("  }");

@@ -144,11 +144,15 @@ template <typename KeepsViews>
 
 }  // namespace
 
+bool MethodWriter::isOwnPartMethod(std::int32_t method) const {
+  const auto index = static_cast<std::size_t>(method);
+  return index < nameable_.size() && nameable_[index] == NameableMethod::kOwnPart;
+}
+
 bool MethodWriter::keepsVectorViewsAcross(const BoundCall& call) const {
   return callsOnlyMethods(call, [&](std::int32_t method) {
     const auto index = static_cast<std::size_t>(method);
-    return index < viewKeepingMethods_.size() && index < nameable_.size() && viewKeepingMethods_[index] &&
-           nameable_[index] == NameableMethod::kOwnPart;
+    return isOwnPartMethod(method) && index < viewKeepingMethods_.size() && viewKeepingMethods_[index];
   });
 }
 
@@ -164,10 +168,7 @@ void MethodWriter::findVectorViews() {
   // alone keep from views.
   const std::vector<bool> viewedIfCalleesKeep =
       viewKeepingMethods_.empty() ? inLoopsWithoutCalls(layout_, *types_, [&](const BoundCall& call) {
-        return callsOnlyMethods(call, [&](std::int32_t method) {
-          const auto index = static_cast<std::size_t>(method);
-          return index < nameable_.size() && nameable_[index] == NameableMethod::kOwnPart;
-        });
+        return callsOnlyMethods(call, [&](std::int32_t method) { return isOwnPartMethod(method); });
       })
                                   : viewed;
   for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
