@@ -2582,10 +2582,9 @@ template <bool kTraced>
             // int below it in the same step while the result stays an int atom: the product never
             // reaches the stack. (The product is in the int atom range; its negation may be 2^53, one
             // past it, which the 64-bit sum still holds exactly before its range check.)
-            if (Atom result;
-                fusesPairs &&
-                ((*p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, result)) ||
-                 (*p == static_cast<uint8_t>(Opcode::Subtract) && addToIntegerAtom(sp[-1], -product, result)))) {
+            const ConstantPairing next = kConstantPairings[*p];
+            if (Atom result; fusesPairs && ((next == kAddPairing && addToIntegerAtom(sp[-1], product, result)) ||
+                                            (next == kSubtractPairing && addToIntegerAtom(sp[-1], -product, result)))) {
                 ++p;
                 *--sp = result;
                 NEXT_INSTRUCTION();

@@ -16,6 +16,19 @@ namespace {
 
 using InterpreterCachesTest = ScriptFixture;
 
+// The remembered scope searches of the block's names that pass test (an entry and its name's index).
+template <typename Test>
+uint32_t rememberedSearches(BlockEnv* block, Test test) {
+    uint32_t count = 0;
+    for (uint32_t index = 1; index < block->pool()->multinameCount(); ++index) {
+        const BlockEnvScopeSearchCache::Entry* pair = block->scopeSearchCache()->pairFor(index);
+        for (const BlockEnvScopeSearchCache::Entry* entry = pair; entry != pair + 2; ++entry) {
+            count += entry->index == index && test(*entry);
+        }
+    }
+    return count;
+}
+
 TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange) {
     ASSERT_EQ(run({"var x:int = 1;\n"}), "");
     ScriptObject* global = lastScript_->global();
@@ -274,13 +287,8 @@ TEST_F(InterpreterCachesTest, ScopeSearchesOfMethodsAnswerAsTheFullSearchUnderEv
               "");
     EXPECT_EQ(globalText("seen"), "7,40,7,8,7,3,100,7 7,40,7,8,7,3,100,7 7,40,7,8,7,3,100,7 ");
     // The class method's search is remembered, keyed by its name.
-    BlockEnv* block = lastScript_->blockEnv();
-    uint32_t remembered = 0;
-    for (uint32_t index = 1; index < block->pool()->multinameCount(); ++index) {
-        const BlockEnvScopeSearchCache::Entry* pair = block->scopeSearchCache()->pairFor(index);
-        remembered += pair[0].index == index || pair[1].index == index;
-    }
-    EXPECT_GE(remembered, 1U);
+    EXPECT_GE(rememberedSearches(lastScript_->blockEnv(), [](const BlockEnvScopeSearchCache::Entry&) { return true; }),
+              1U);
 }
 
 TEST_F(InterpreterCachesTest, ASearchThatFoundItsNameInACapturedScopeAnswersTheScopeOfEachClosure) {
@@ -305,16 +313,12 @@ TEST_F(InterpreterCachesTest, ASearchThatFoundItsNameInACapturedScopeAnswersTheS
                    "}\n"}),
               "");
     EXPECT_EQ(globalText("seen"), "1,11,local 2,12,with 3,13,local ");
-    BlockEnv* block = lastScript_->blockEnv();
-    uint32_t captured = 0;
-    for (uint32_t index = 1; index < block->pool()->multinameCount(); ++index) {
-        const BlockEnvScopeSearchCache::Entry* pair = block->scopeSearchCache()->pairFor(index);
-        for (const BlockEnvScopeSearchCache::Entry* entry = pair; entry != pair + 2; ++entry) {
-            captured += entry->index == index && entry->found.kind == ScopePlace::Kind::kCaptured;
-        }
-    }
     // count's search only: tag's runs under a `with` scope, never remembered.
-    EXPECT_EQ(captured, 1U);
+    EXPECT_EQ(rememberedSearches(lastScript_->blockEnv(),
+                                 [](const BlockEnvScopeSearchCache::Entry& entry) {
+                                     return entry.found.kind == ScopePlace::Kind::kCaptured;
+                                 }),
+              1U);
 }
 
 TEST_F(InterpreterCachesTest, AnInstructionsRememberedSearchFindsTheDefinitionThatReplacedItsOwn) {
