@@ -68,8 +68,10 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
     bindingAccess_ = kNoAccess;
     bindingCall_ = Opcode::Nop;
     noteIntOperands(state, pc);
+    DecodedInstruction instruction;
+    const bool decoded = InstructionDecoder(code_).decode(pc, instruction) == DecodeStatus::kOk;
     if (pc < forms_.size() && forms_[pc] != kRefused) {
-        const uint8_t form = formFor(state, pc);
+        const uint8_t form = decoded ? formFor(state, instruction) : 0;
         if (form == kAwaitsBinding || form == kAwaitsLexBinding) {
             bindingAccess_ = pc;
             bindsLex_ = form == kAwaitsLexBinding;
@@ -87,7 +89,7 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
             settle(pc, form, 0);
         }
     }
-    if (DecodedInstruction instruction; InstructionDecoder(code_).decode(pc, instruction) == DecodeStatus::kOk) {
+    if (decoded) {
         integerValues_.step(state, instruction);
     } else {
         integerValues_.restart();
@@ -152,9 +154,8 @@ void InterpreterCodeSpecialiser::noteIntOperands(const VerifierState& state, uin
     intOperands_[pc] = ints ? kInts : kNotInts;
 }
 
-uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t pc) const {
-    DecodedInstruction instruction;
-    if (InstructionDecoder(code_).decode(pc, instruction) != DecodeStatus::kOk) return 0;
+uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state,
+                                            const DecodedInstruction& instruction) const {
     switch (instruction.opcode) {
         case Opcode::GetLocal: return localReadForm(instruction);
         case Opcode::SetLocal:

@@ -39,9 +39,9 @@ public:
     void writeEpilogue(const VerifierState& state) override;
 
 private:
-    // The form of the instruction at pc for the operand types of state (0: none; kAwaitsBinding: a
-    // slot form may follow from the binding the verifier reports).
-    [[nodiscard]] uint8_t formFor(const VerifierState& state, uint32_t pc) const;
+    // The form of the instruction decoded as instruction for the operand types of state (0: none;
+    // kAwaitsBinding: a slot form may follow from the binding the verifier reports).
+    [[nodiscard]] uint8_t formFor(const VerifierState& state, const DecodedInstruction& instruction) const;
     // The same for a getlocal (by the instruction after it), an arithmetic instruction (its boxed form,
     // kept only where the box facts keep its result) and an element access.
     [[nodiscard]] uint8_t localReadForm(const DecodedInstruction& instruction) const;
