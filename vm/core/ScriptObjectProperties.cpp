@@ -125,8 +125,7 @@ Atom ScriptObject::getUintProperty(uint32_t index) {
     if (index >= kIntegerKeyLimit) return getAtomProperty(stringAtom(core()->internUint(index)));
     const Atom key = VmCore::uintToAtom(index);
     if (!isDynamic()) return getFromDelegateChain(delegate(), key, key, this);
-    Atom value = kUndefinedAtom;
-    return lookupInChain(this, key, &value) ? value : kUndefinedAtom;
+    return getDynamicKeyProperty(key);
 }
 
 void ScriptObject::setUintProperty(uint32_t index, Atom value) {
