@@ -18,6 +18,7 @@ package {
   public class domain_cycles extends MovieClip {
     private static const LOADS:int = 12;
     private static const STRAY_CLASSES:int = 3;
+    private static const STRAY_CONTENTS:int = 1;
     private var watched:Dictionary = new Dictionary(true);
     private var loads:int = 0;
     private var loading:Boolean = false;
@@ -81,11 +82,14 @@ package {
       if (framesAfterCollection < 0) trace("loaded and unloaded", LOADS);
       // Garbage on every frame brings collections; the watched objects are counted until those of the
       // unkept loads are gone, or the frames run out. The collector scans stacks conservatively, so a
-      // stale word may hold a class or two of the eleven.
+      // stale word may hold a class or two of the eleven, or one load's content: a word the loads'
+      // deep calls left in stack memory that later ticks' frames reach but never write stays there
+      // (the larger frames of a sanitizer build make that happen about one run in two).
       var garbage:Array = [];
       for (var i:int = 0; i < 100000; i++) garbage.push({n: i});
       var alive:Object = aliveCounts();
-      var collected:Boolean = alive.domain == 0 && alive["class"] <= STRAY_CLASSES + 1 && alive.content == 0;
+      var collected:Boolean = alive.domain == 0 && alive["class"] <= STRAY_CLASSES + 1 &&
+                              alive.content <= STRAY_CONTENTS;
       if (!collected && ++framesAfterCollection < 40) return;
       report(alive);
     }
@@ -98,7 +102,7 @@ package {
 
     private function report(alive:Object):void {
       trace("collected domains", alive.domain == 0, "classes", alive["class"] <= STRAY_CLASSES + 1, "contents",
-            alive.content == 0, "kept", watched[kept]);
+            alive.content <= STRAY_CONTENTS, "kept", watched[kept]);
       trace("kept class", kept != CycleChild, kept.describe());
       var made:Object = new kept();
       trace("kept instance", made is kept, made is MovieClip, made.helperName());
