@@ -64,9 +64,10 @@ package vpp_vodi.space {
       }
       var node:VPP_AABBNode = shape.node;
       if (node.synced) return;
-      // A box validated here is compared with the snapshot's copy by its validation.
+      // A box validated here is compared with the snapshot's copy by its validation; only a leaf in
+      // a snapshot has a copy to compare.
       if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
-      else node.shapeBoxWritten(shape.aabb);
+      else if (node.laid != null) node.shapeBoxWritten(shape.aabb);
       var dyn:Boolean = !node.component.sleeping && node.body.type != VPP_Flags.id_BodyType_STATIC;
       if (node.dyn == dyn) {
         var s:VPP_AABB = shape.aabb;
