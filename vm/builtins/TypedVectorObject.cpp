@@ -173,7 +173,7 @@ template <typename Elements>
 typename Elements::Entry TypedVectorObject<Elements>::shift() {
     checkNotFixed();
     if (list_.length() == 0) return Elements::kEmptyRemoval;
-    return list_.removeAt(0);
+    return list_.removeFirst();
 }
 
 namespace {

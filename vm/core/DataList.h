@@ -33,6 +33,7 @@ public:
     using Base::length;
     using Base::release;
     using Base::removeAt;
+    using Base::removeFirst;
     using Base::removeLast;
     using Base::reserveExact;
     using Base::resize;

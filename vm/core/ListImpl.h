@@ -291,6 +291,25 @@ public:
         return value;
     }
     Entry removeLast() { return removeAt(length() - 1); }
+    // removeAt(0), a queue's shift, with no index to place: in an allocated block of a list that
+    // moves its head the head passes entry 0, elsewhere the other entries move down; an emptied list
+    // starts again from the block's first slot.
+    Entry removeFirst() {
+        const uint32_t length = this->length();
+        checkRange(0, 1, length);
+        const Entry value = entries()[0];
+        dropRange(0, 1);
+        length_ = length - 1;
+        if (length_ == 0) {
+            closeHead();
+        } else if (movesHead()) {
+            advanceHead(1);
+        } else {
+            Helper::move(gc(), container(), storage_, 0, 1, length_);
+        }
+        refreshGuard();
+        return value;
+    }
 
     // Releases every entry and gives the storage up; the list is then released.
     void release() {

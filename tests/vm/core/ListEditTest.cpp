@@ -123,6 +123,31 @@ TYPED_TEST(ListEditTest, RemoveAtEveryPositionClosesTheGapAndClearsTheFreedSlot)
     EXPECT_EQ(list.length(), 0u);
 }
 
+TYPED_TEST(ListEditTest, RemoveFirstTakesTheFrontOffAQueueAsRemoveAtZeroDoes) {
+    using Value = typename TypeParam::Value;
+    // Rounds of pushes and shifts, the queue emptied now and then, against removeAt(0) on a second
+    // list and a model: the head moves, closes when the queue empties, and growth takes its gap.
+    typename TypeParam::List list(this->gc(), 0);
+    typename TypeParam::List byIndex(this->gc(), 0);
+    std::vector<Value> model;
+    int next = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (int i = 0; i < round % 5; ++i, ++next) {
+            list.add(TypeParam::value(next));
+            byIndex.add(TypeParam::value(next));
+            model.push_back(TypeParam::value(next));
+        }
+        for (int i = 0; i < round % 3 + 1 && !model.empty(); ++i) {
+            EXPECT_EQ(list.removeFirst(), model.front()) << "round " << round;
+            EXPECT_EQ(byIndex.removeAt(0), model.front()) << "round " << round;
+            model.erase(model.begin());
+        }
+        ASSERT_EQ(this->contents(list), model) << "round " << round;
+        ASSERT_EQ(this->contents(byIndex), model) << "round " << round;
+        ASSERT_EQ(list.capacity(), byIndex.capacity()) << "round " << round;
+    }
+}
+
 TYPED_TEST(ListEditTest, SpliceAtEveryPointWithEveryDeleteCount) {
     using Value = typename TypeParam::Value;
     constexpr int kLength = 5;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "platform/gc/GC.h"
 #include "tests/vm/core/ListTestSupport.h"
@@ -95,6 +96,31 @@ TEST_F(ListInlineTest, EditsInsideTheInlineEntriesKeepCountsAndReadAsTheAllocate
     list.set(0, a);
     list.release();
     EXPECT_EQ(CountingHeap::liveReferences(), 0) << "releasing the list releases its inline entries";
+}
+
+TEST_F(ListInlineTest, AQueueShiftedInsideAndBeyondTheInlineEntriesKeepsItsOrderAndCounts) {
+    // The list of a vector of values: inline entries, then an allocated block whose head moves.
+    using Queue = BasicAtomValueList<CountingHeap, 4, true>;
+    Owned<Queue> owned(gc(), 0);
+    Queue& list = owned.list;
+    const AtomWord a = objectAtom();
+    const AtomWord b = objectAtom();
+    for (const AtomWord value : {a, b, intAtom(3)}) list.add(value);
+    EXPECT_EQ(list.removeFirst(), a);
+    EXPECT_EQ(CountingHeap::counts[atomPointer(a)], 0) << "the shifted entry's reference is released";
+    EXPECT_TRUE(list.isInline());
+    EXPECT_EQ(list.get(0), b) << "inline entries move down";
+    for (const AtomWord value : {a, a, intAtom(4), b}) list.add(value);
+    ASSERT_FALSE(list.isInline());
+    const AtomWord expected[] = {b, intAtom(3), a, a, intAtom(4), b};
+    for (const AtomWord value : expected) EXPECT_EQ(list.removeFirst(), value);
+    EXPECT_EQ(list.length(), 0u);
+    EXPECT_EQ(CountingHeap::liveReferences(), 0) << "every shifted reference is released";
+    using Storage = std::remove_pointer_t<decltype(list.storage())>;
+    EXPECT_EQ(Storage::headOf(list.storage()), 0u) << "an emptied queue starts again from its block's first slot";
+    list.add(a);
+    EXPECT_EQ(list.get(0), a);
+    list.release();
 }
 
 TEST_F(ListInlineTest, TheOwnersTraceMarksTheInlineEntriesThenTheAllocatedBlock) {
