@@ -272,44 +272,10 @@ public:
     // Removes and answers entry index. The entry is dropped first: a caller that keeps a counted
     // value must take its own reference. The shorter side moves: the entries after it down, or, where
     // the storage has a head, the entries before it up, element 0 following them.
-    Entry removeAt(uint32_t index) {
-        const uint32_t length = this->length();
-        checkRange(index, 1, length);
-        const Entry value = entries()[index];
-        dropRange(index, 1);
-        const uint32_t after = length - index - 1;
-        if (movesHead() && index < after) {
-            if (index != 0) Helper::move(gc(), container(), storage_, 1, 0, index);
-            advanceHead(1);
-        } else if (after != 0) {
-            Helper::move(gc(), container(), storage_, index, index + 1, after);
-        }
-        length_ = length - 1;
-        // An empty list starts again from the block's first slot.
-        if (length_ == 0) closeHead();
-        refreshGuard();
-        return value;
-    }
+    Entry removeAt(uint32_t index) { return removeEntry(index); }
     Entry removeLast() { return removeAt(length() - 1); }
-    // removeAt(0), a queue's shift, with no index to place: in an allocated block of a list that
-    // moves its head the head passes entry 0, elsewhere the other entries move down; an emptied list
-    // starts again from the block's first slot.
-    Entry removeFirst() {
-        const uint32_t length = this->length();
-        checkRange(0, 1, length);
-        const Entry value = entries()[0];
-        dropRange(0, 1);
-        length_ = length - 1;
-        if (length_ == 0) {
-            closeHead();
-        } else if (movesHead()) {
-            advanceHead(1);
-        } else {
-            Helper::move(gc(), container(), storage_, 0, 1, length_);
-        }
-        refreshGuard();
-        return value;
-    }
+    // removeAt(0), a queue's shift: the same removal with its index known, so that no index is placed.
+    Entry removeFirst() { return removeEntry(0); }
 
     // Releases every entry and gives the storage up; the list is then released.
     void release() {
@@ -338,6 +304,27 @@ public:
     [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
 
 private:
+    // In an allocated block of a list that moves its head, the entries before the index move up and
+    // the head passes one slot when they are fewer than those after it; otherwise those after move
+    // down. An emptied list starts again from the block's first slot.
+    [[gnu::always_inline]] Entry removeEntry(uint32_t index) {
+        const uint32_t length = this->length();
+        checkRange(index, 1, length);
+        const Entry value = entries()[index];
+        dropRange(index, 1);
+        const uint32_t after = length - index - 1;
+        if (movesHead() && index < after) {
+            if (index != 0) Helper::move(gc(), container(), storage_, 1, 0, index);
+            advanceHead(1);
+        } else if (after != 0) {
+            Helper::move(gc(), container(), storage_, index, index + 1, after);
+        }
+        length_ = length - 1;
+        if (length_ == 0) closeHead();
+        refreshGuard();
+        return value;
+    }
+
     void refreshGuard() { Helper::guardOf(storage_) = length_ ^ listCookie(); }
 
     // A list that moves its head (see the invariants) is of a kind whose storage has one.
