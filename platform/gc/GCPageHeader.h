@@ -58,20 +58,22 @@ struct GCPageHeader {
 };
 
 // A small-object block: one page of equal items after this header (and, for some allocators, after
-// the bits array that follows it).
+// the bits array that follows it). The fields that a free and the sweep's test of a dead object's
+// referent read (the common header's, the flags and the parity) share the page's first cache line with
+// the common header, so that each of those reads waits on that line and the bits byte's only.
 struct GCBlockHeader {
     // Flags byte: the block waits for a lazy sweep; an item of the block has been given a weak reference.
     static constexpr uint8_t kAwaitingSweep = 0x01;
     static constexpr uint8_t kHadWeakRef = 0x02;
 
     GCPageHeader common;
+    uint16_t freeCount;
+    uint8_t flags;
+    uint8_t parity;       // bit 0 is compared with the collector's mark parity by the sweep
     GCBlockHeader* prev;  // previous block of the allocator, in creation order
     void* firstFree;      // the block's own free list, threaded through each item's first word
     GCBlockHeader* prevWithFree;
     GCBlockHeader* nextWithFree;
-    uint16_t freeCount;
-    uint8_t flags;
-    uint8_t parity;  // bit 0 is compared with the collector's mark parity by the sweep
     char* firstItem;
 
     [[nodiscard]] GCBlockHeader* nextBlock() const { return reinterpret_cast<GCBlockHeader*>(common.next); }
@@ -95,6 +97,7 @@ struct LargeObjectHeader {
 
 static_assert(sizeof(GCPageHeader) == 40);
 static_assert(sizeof(GCBlockHeader) == 88);
+static_assert(offsetof(GCBlockHeader, parity) < 64 && offsetof(GCBlockHeader, flags) < 64);
 static_assert(sizeof(LargeObjectHeader) <= LargeObjectHeader::kSize);
 static_assert(offsetof(LargeObjectHeader, flags) == sizeof(GCPageHeader));
 

@@ -413,6 +413,8 @@ protected:
     static constexpr std::size_t kItemSize = sizeof(Node);
     // The item's last word carries a tag (in a node it is padding).
     static constexpr std::size_t kTagWord = kItemSize / sizeof(uint32_t) - 1;
+    // More than a block holds of them.
+    static constexpr uint32_t kItemsPerCase = 4096 / kItemSize;
 
     void collectLeavingBlocksUnswept() {
         gc().startIncrementalMark();
@@ -537,6 +539,73 @@ TEST_F(LazySweepTest, ABlockWhoseItemsAllLiveHasEveryMarkClearedAndKeepsItsUnown
             std::fill(items.begin(), items.end(), nullptr);
             gc().collect(false);
         }
+    }
+}
+
+TEST_F(LazySweepTest, TheSweepFinalizesEachDeadNodeOfABlockOnceWhateverItsMixOfLiveAndDead) {
+    // One block's worth of nodes, some kept from a root, some of those made while the mark runs (so
+    // that the mutator allocates in the block the collection is about to sweep), with a weak reference
+    // to the first dropped and the first kept node. The sweep finalizes every dropped node once and
+    // clears its reference; a block without a kept node goes back, one that mixes both awaits its lazy
+    // sweep and one without a dropped node only has its marks cleared.
+    struct Case {
+        const char* name;
+        bool (*kept)(uint32_t index);
+        bool madeWhileMarking;  // the second half of the block is made after the mark starts
+    };
+    const Case cases[] = {
+        {"every node dropped", [](uint32_t) { return false; }, false},
+        {"every other node dropped", [](uint32_t index) { return index % 2 == 1; }, false},
+        {"every node kept", [](uint32_t) { return true; }, false},
+        {"the first half dropped, the second made while marking and kept",
+         [](uint32_t index) { return 2 * index >= kItemsPerCase; }, true},
+    };
+    for (const Case& c : cases) {
+        gc().collect(false);
+        int deaths = 0;
+        Node* kept[kItemsPerCase] = {};
+        GCWeakRef* weak[2] = {};  // the first dropped node's, the first kept node's
+        GCRoot keptRoot(&gc(), kept, sizeof kept);
+        GCRoot weakRoot(&gc(), weak, sizeof weak);
+        const uint32_t items = std::min<uint32_t>(nodeAllocator().itemsPerBlock(), kItemsPerCase);
+        const std::size_t blocksBefore = nodeAllocator().blockCount();
+        int dropped = 0;
+        for (uint32_t i = 0; i < items; ++i) {
+            if (c.madeWhileMarking && 2 * i == items) gc().startIncrementalMark();
+            Node* node = new (&gc()) Node(&deaths, static_cast<int>(i) + 1);
+            if (c.kept(i)) {
+                kept[i] = node;
+                if (weak[1] == nullptr) weak[1] = gc().getWeakRef(node);
+            } else {
+                ++dropped;
+                if (weak[0] == nullptr) weak[0] = gc().getWeakRef(node);
+            }
+        }
+        ASSERT_EQ(nodeAllocator().blockCount(), blocksBefore + 1) << c.name;
+        if (!gc().isMarking()) gc().startIncrementalMark();
+        gc().finishIncrementalMark(false, true);
+        EXPECT_EQ(deaths, dropped) << c.name;
+        if (weak[0] != nullptr) {
+            EXPECT_EQ(weak[0]->get(), nullptr) << c.name;
+        }
+        if (weak[1] != nullptr) {
+            EXPECT_NE(weak[1]->get(), nullptr) << c.name;
+        }
+        const bool allDropped = dropped == static_cast<int>(items);
+        EXPECT_EQ(nodeAllocator().blockCount(), blocksBefore + (allDropped ? 0 : 1)) << c.name;
+        EXPECT_EQ(nodeAllocator().hasAwaitingBlocks(), dropped != 0 && !allDropped) << c.name;
+        gc().finishLazySweep();
+        for (uint32_t i = 0; i < items; ++i) {
+            if (kept[i] == nullptr) continue;
+            EXPECT_TRUE(testing::isLive(gc(), kept[i])) << c.name << " " << i;
+            EXPECT_EQ(kept[i]->value, static_cast<int>(i) + 1) << c.name << " " << i;
+        }
+        // The kept nodes live on through the next collection, and die once dropped: each once.
+        gc().collect(false);
+        EXPECT_EQ(deaths, dropped) << c.name;
+        std::fill(std::begin(kept), std::end(kept), nullptr);
+        gc().collect(false);
+        EXPECT_EQ(deaths, static_cast<int>(items)) << c.name;
     }
 }
 
