@@ -1075,6 +1075,14 @@ namespace {
         static_assert(opcodeInfo(Opcode::next).mayThrow);        \
     }
 
+// Marks the code after a label as rarely run, which leaves the registers of the code around it as they
+// would be without it (GCC's label attribute; clang takes the attribute on functions only).
+#if defined(__clang__)
+#define LUMIO_COLD_LABEL
+#else
+#define LUMIO_COLD_LABEL __attribute__((cold))
+#endif
+
 // Ends an instruction: the next one's code, through the dispatch table.
 #define NEXT_INSTRUCTION()        \
     do {                          \
@@ -2791,9 +2799,10 @@ template <bool kTraced>
 
     // The leaf call form (see InterpreterCode.h): the leaf expression of the method the caches hold for
     // the receiver evaluated, when it may be (see evaluatedLeaf), the result where the call's goes;
-    // else the call as the typed-arguments form runs it. (Placed after the other instructions, so that
-    // their code keeps its place.)
-    op_callLeafProperty:
+    // else the call as the typed-arguments form runs it. (Placed after the other instructions and
+    // marked cold, so that their code keeps its place and its registers: measured with the label plain,
+    // the loop's other code took other registers and fannkuch's clock about 2 % more.)
+    op_callLeafProperty: LUMIO_COLD_LABEL;
         if (const LeafCallEnd end = evaluateLeafCall(*prepared, p, sp); end.top != nullptr) {
             sp = end.top;
             p = end.next;
@@ -2810,6 +2819,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     return entry.verbose ? runLoop<true>(entry, nested, start, sp) : runLoop<false>(entry, nested, start, sp);
 }
 
+#undef LUMIO_COLD_LABEL
 #undef ENTER_NESTED
 #undef ENTER_NESTED_CONSTRUCTOR
 #undef RUN_NESTED
