@@ -36,6 +36,7 @@
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/InterpreterToplevel.h"
 #include "vm/core/InterpreterTrace.h"
+#include "vm/core/LeafExpression.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NumericTypeTest.h"
@@ -82,6 +83,7 @@ constexpr std::array<Opcode, 256> kPropertyCallOpcodes = [] {
     for (std::size_t code = 0; code < opcodes.size(); ++code) opcodes[code] = static_cast<Opcode>(code);
     opcodes[static_cast<uint8_t>(SpecialisedOpcode::kCallTypedProperty)] = Opcode::CallProperty;
     opcodes[static_cast<uint8_t>(SpecialisedOpcode::kCallTypedPropVoid)] = Opcode::CallPropVoid;
+    opcodes[static_cast<uint8_t>(SpecialisedOpcode::kCallLeafProperty)] = Opcode::CallProperty;
     return opcodes;
 }();
 constexpr Opcode propertyCallOpcode(Opcode running) { return kPropertyCallOpcodes[static_cast<uint8_t>(running)]; }
@@ -638,6 +640,25 @@ private:
     return pushed.call;
 }
 
+// The leaf expression of callee (see LeafExpression.h) that a call with args[1 .. argc] evaluates in
+// place of running the body, when the call's arguments pass unchecked (a typed-arguments call form's,
+// of the declared types) and nothing could tell the two apart: the method's entry is still the
+// interpreter's (see signatureForNestedCall; of whatever core: the expression reads nothing of one),
+// the call passes every parameter, no trace is written, no observer watches calls (the profiler and
+// the debugger see each call begin) and the stack check finds nothing (the invoker then delivers the
+// pending interrupt or throws the overflow as it would). Null otherwise, and for any other method.
+[[gnu::always_inline]] inline const LeafExpression* evaluatedLeaf(VmCore& core, MethodEnv* callee, int32_t argc) {
+    const MethodInfo* method = callee->method();
+    const LeafExpression* leaf = method->leafExpression();
+    if (leaf == nullptr || leaf->argumentCount() != argc) return nullptr;
+    if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop) ||
+        (core.verboseFlags() & VmCore::kVerboseInterp) != 0 || core.callObserver() != nullptr ||
+        core.isStackPastLimit()) {
+        return nullptr;
+    }
+    return leaf;
+}
+
 // The class object a new of constructor makes its instance with and runs the constructor of, as
 // ClassClosure::construct does, when the interpreter may do both itself: a class object of a script
 // class (no class of its own answers its construct) with an instance table; null otherwise.
@@ -783,6 +804,36 @@ constexpr uint64_t kNoPlacedLength = ~uint64_t{0};
     const intptr_t distance = method.resultFactDistance;
     if (distance == 0 || !FrameNumberBoxes::keepsResultAtDistance(operands, distance)) return nullptr;
     return slot + method.boxDistance;
+}
+
+// A number as the interpreter holds it (see FrameNumberBoxes): in box, or, when box is null, out of the
+// frame: an int atom when whole, else a new cell.
+[[gnu::always_inline]] inline Atom numberAtom(VmCore& core, double value, Atom* box) {
+    if (box != nullptr) return FrameNumberBoxes::boxed(box, value);
+    if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
+    return core.allocDouble(value);
+}
+
+// Where the leaf call form at operands (see InterpreterCode.h) leaves the stack's top and goes on,
+// when the method the caches hold for the receiver is evaluated as its leaf expression (see
+// evaluatedLeaf), its result stored where the call's goes; nulls, with nothing done, otherwise. Out of
+// the loop, whose code keeps its registers and place without it.
+struct LeafCallEnd {
+    Atom* top;
+    const uint8_t* next;
+};
+[[gnu::noinline]] LeafCallEnd evaluateLeafCall(const ActivationMethod& prepared, const uint8_t* operands, Atom* sp) {
+    const uint8_t* p = operands;
+    const uint32_t nameIndex = readU30(p);
+    const auto argc = static_cast<int32_t>(readU30(p));
+    Atom* args = sp - argc;
+    MethodEnv* callee = prepared.caches.cachedCallee(nameIndex, args[0]);
+    const LeafExpression* leaf = callee != nullptr ? evaluatedLeaf(prepared.core, callee, argc) : nullptr;
+    if (leaf == nullptr) return {nullptr, nullptr};
+    const double value = leaf->evaluate(args);
+    *args = leaf->returnsInt() ? VmCore::intToAtom(static_cast<int32_t>(value))
+                               : numberAtom(prepared.core, value, resultBox(prepared, args, operands));
+    return {args, p};
 }
 
 // Runs from code offset start with the given stack top until the method returns: the loop of the
@@ -1024,6 +1075,14 @@ namespace {
         static_assert(opcodeInfo(Opcode::next).mayThrow);        \
     }
 
+// Marks the code after a label as rarely run, which leaves the registers of the code around it as they
+// would be without it (GCC's label attribute; clang takes the attribute on functions only).
+#if defined(__clang__)
+#define LUMIO_COLD_LABEL
+#else
+#define LUMIO_COLD_LABEL __attribute__((cold))
+#endif
+
 // Ends an instruction: the next one's code, through the dispatch table.
 #define NEXT_INSTRUCTION()        \
     do {                          \
@@ -1121,11 +1180,7 @@ template <bool kTraced>
     // box is null: then an int atom when whole, else a new cell. Only number readers see a box, and
     // they read a whole double as they read the int, so the choice of the int form is left to the
     // values that leave the frame. A result goes in the box of its slot that resultBox gives.
-    auto numberIn = [&](double value, Atom* box) {
-        if (box != nullptr) return FrameNumberBoxes::boxed(box, value);
-        if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
-        return core.allocDouble(value);
-    };
+    auto numberIn = [&](double value, Atom* box) { return numberAtom(core, value, box); };
     auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
         return numberIn(value, resultBox(*prepared, slot, operands));
     };
@@ -2742,6 +2797,19 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
 
+    // The leaf call form (see InterpreterCode.h): the leaf expression of the method the caches hold for
+    // the receiver evaluated, when it may be (see evaluatedLeaf), the result where the call's goes;
+    // else the call as the typed-arguments form runs it. (Placed after the other instructions and
+    // marked cold, so that their code keeps its place and its registers: measured with the label plain,
+    // the loop's other code took other registers and fannkuch's clock about 2 % more.)
+    op_callLeafProperty: LUMIO_COLD_LABEL;
+        if (const LeafCallEnd end = evaluateLeafCall(*prepared, p, sp); end.top != nullptr) {
+            sp = end.top;
+            p = end.next;
+            NEXT_INSTRUCTION();
+        }
+        goto op_callTypedProperty;
+
     op_refused:
         // The verifier refuses every other byte; reaching one means a damaged body.
         BlockErrorReporter::stop("interpreter: instruction the verifier should have refused");
@@ -2751,6 +2819,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     return entry.verbose ? runLoop<true>(entry, nested, start, sp) : runLoop<false>(entry, nested, start, sp);
 }
 
+#undef LUMIO_COLD_LABEL
 #undef ENTER_NESTED
 #undef ENTER_NESTED_CONSTRUCTOR
 #undef RUN_NESTED

@@ -51,7 +51,10 @@ namespace vexcore {
 // Boolean), or the parameter is untyped: every method the call reaches (the method or an override,
 // which declares the same types) takes them as they are, so an interpreted one runs in the caller's
 // loop without the arguments' checks. A receiver whose method the caches do not hold, and a call that
-// cannot run in the loop, take the original's code.
+// cannot run in the loop, take the original's code. The leaf call form is the typed-arguments form of
+// a callproperty whose bound method's body is a leaf expression (see LeafExpression.h): the method the
+// caches hold for the receiver, when it keeps one (an override may not), is evaluated without a frame;
+// any other call runs as the typed-arguments form's.
 //
 // The local sequence forms replace the first of a few instructions that start with register reads,
 // a pushbyte or an int step of a register (each read a getlocal0 to getlocal3 or a getlocal of a
@@ -130,6 +133,7 @@ namespace vexcore {
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
     X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
+    X(arg, kCallLeafProperty, 0xBF, op_callLeafProperty)                                            \
     X(arg, kNumberUnchanged, 0xB8, op_Nop)                                                          \
     X(arg, kAddIntegers, 0xB9, op_addIntegers)                                                      \
     X(arg, kSubtractIntegers, 0xBA, op_subtractIntegers)                                            \

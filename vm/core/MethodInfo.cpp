@@ -394,6 +394,7 @@ bool MethodInfo::trace(pelgc::GC* gc, std::size_t) {
     exceptionTable_.trace(gc);
     frameNumberBoxes_.trace(gc);
     interpreterCode_.trace(gc);
+    leafExpression_.trace(gc);
     return false;
 }
 

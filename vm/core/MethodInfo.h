@@ -12,6 +12,7 @@
 namespace vexcore {
 
 class BlockErrorReporter;
+class LeafExpression;
 class MethodEnv;
 class PoolObject;
 class ResolvedSignature;
@@ -144,6 +145,13 @@ public:
     // as the method is prepared, before its first frame is made.
     [[nodiscard]] const uint8_t* interpreterCode() const { return static_cast<const uint8_t*>(interpreterCode_.get()); }
     void setInterpreterCode(uint8_t* code) { interpreterCode_ = code; }
+    // For an interpreted method: its body as a leaf expression, which the interpreter may evaluate in
+    // place of a call (see LeafExpression.h; null when the body is not one). Set once, as the method
+    // is prepared.
+    [[nodiscard]] const LeafExpression* leafExpression() const {
+        return static_cast<const LeafExpression*>(leafExpression_.get());
+    }
+    void setLeafExpression(LeafExpression* leaf) { leafExpression_ = leaf; }
     [[nodiscard]] int32_t osrThreshold() const { return static_cast<int32_t>(native_.adjustment); }
     void setOsrThreshold(int32_t threshold);
 
@@ -256,6 +264,7 @@ private:
     pelgc::GCMember<void> exceptionTable_;
     pelgc::GCMember<void> frameNumberBoxes_;
     pelgc::GCMember<void> interpreterCode_;
+    pelgc::GCMember<void> leafExpression_;
     pelgc::GCMember<String> displayName_;
     uint32_t flags_;
     uint8_t extraFlags_ = 0;

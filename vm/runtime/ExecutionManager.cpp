@@ -22,6 +22,7 @@
 #include "vm/runtime/FrameNumberBoxFinder.h"
 #include "vm/runtime/InterpreterCodeSpecialiser.h"
 #include "vm/runtime/Invokers.h"
+#include "vm/runtime/LeafExpressionBuilder.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Verifier.h"
 
@@ -204,6 +205,7 @@ void ExecutionManager::installInterpreter(MethodInfo* method) {
         code[1] == static_cast<uint8_t>(Opcode::PushScope)) {
         method->setExtraFlag(MethodInfo::kOpensWithReceiverScope);
     }
+    method->setLeafExpression(makeLeafExpression(method));
 }
 
 void ExecutionManager::prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv) {

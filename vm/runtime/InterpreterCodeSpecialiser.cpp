@@ -19,6 +19,7 @@
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/InterpreterLocalSequences.h"
+#include "vm/runtime/LeafExpressionBuilder.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierEnvironment.h"
 #include "vm/runtime/VerifierState.h"
@@ -344,8 +345,9 @@ uint8_t InterpreterCodeSpecialiser::typedCallForm(Opcode original, MethodInfo* m
     for (uint32_t i = 1; i <= argc; ++i) {
         if (!passesDeclaredTypeByType(argumentTypes_[i - 1], signature->paramType(static_cast<int32_t>(i)))) return 0;
     }
-    return static_cast<uint8_t>(original == Opcode::CallPropVoid ? SpecialisedOpcode::kCallTypedPropVoid
-                                                                  : SpecialisedOpcode::kCallTypedProperty);
+    if (original == Opcode::CallPropVoid) return static_cast<uint8_t>(SpecialisedOpcode::kCallTypedPropVoid);
+    return static_cast<uint8_t>(hasLeafExpressionBody(method) ? SpecialisedOpcode::kCallLeafProperty
+                                                               : SpecialisedOpcode::kCallTypedProperty);
 }
 
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {

@@ -17,20 +17,6 @@ namespace {
 
 class FrameNumberBoxesTest : public ScriptFixture {
 protected:
-    // The function name of the last script run (its display name ends in "::" and the name; null and a
-    // failure when none).
-    MethodInfo* method(std::string_view name) {
-        PoolObject* pool = lastScript_->blockEnv()->pool();
-        const std::string suffix = "::" + std::string(name);
-        for (uint32_t i = 0; i < pool->methodCount(); ++i) {
-            const std::string display = text(pool->getMethod(i)->getMethodName());
-            if (display.size() > suffix.size() && display.ends_with(suffix)) return pool->getMethod(i);
-        }
-        std::string names;
-        for (uint32_t i = 0; i < pool->methodCount(); ++i) names += " " + text(pool->getMethod(i)->getMethodName());
-        ADD_FAILURE() << "no method " << name << " among" << names;
-        return nullptr;
-    }
     // The mnemonics of the instructions of method name whose results its frame keeps, then "r<n>" for
     // each register that keeps its own box, space-separated ("" when the method keeps nothing). The
     // interpreter's form of the question, by the distance from an instruction's operands, is checked

@@ -643,8 +643,9 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
     // calls serves them all and stays linked, empty, between them until the prepared calls go (with the
     // root of the activation the entries run on, kept as long). A native function's calls go to its
     // entry and nest no interpreter frames. An entry installed after the third call is noticed at the
-    // fourth and called directly from then on.
-    ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
+    // fourth and called directly from then on. (helper keeps its product in a local: a body that only
+    // computes a number from its parameters is evaluated without a frame, see LeafExpression.h.)
+    ASSERT_EQ(run({"function helper(x:int):int { var scaled:int = x * 10; return scaled; }\n"
                    "function byHelper(a:int, b:int):int { return helper(a) - helper(b); }\n"
                    "var native:Function = Math.max;\n"}),
               "");

@@ -19,9 +19,12 @@
 #include "platform/gc/GCOwnerScope.h"
 #include "tests/support/TestPaths.h"
 #include "vm/core/ApiVersions.h"
+#include "vm/core/BlockEnv.h"
 #include "vm/core/CodeContext.h"
+#include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/NativeBlockGlue.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/String.h"
@@ -155,6 +158,21 @@ protected:
         return toplevel_->getproperty(object->toAtom(), &multiname, object->vtable());
     }
     std::string globalText(std::string_view name) { return text(core_->atomToString(global(name))); }
+
+    // The function name of the last script run (its display name ends in "::" and the name; null and a
+    // failure when none).
+    MethodInfo* method(std::string_view name) {
+        PoolObject* pool = lastScript_->blockEnv()->pool();
+        const std::string suffix = "::" + std::string(name);
+        for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+            const std::string display = text(pool->getMethod(i)->getMethodName());
+            if (display.size() > suffix.size() && display.ends_with(suffix)) return pool->getMethod(i);
+        }
+        std::string names;
+        for (uint32_t i = 0; i < pool->methodCount(); ++i) names += " " + text(pool->getMethod(i)->getMethodName());
+        ADD_FAILURE() << "no method " << name << " among" << names;
+        return nullptr;
+    }
 
     // The string form of a value ("Error #id: message" for errors through their toString).
     std::string describe(Atom value) {
