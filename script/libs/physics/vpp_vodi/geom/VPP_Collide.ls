@@ -249,6 +249,49 @@ package vpp_vodi.geom {
       return p.gedges[faceIndex];
     }
 
+    // The contact of circle s1 with the corner of face `deepest` that `side` names (the region
+    // deepestFace left in faceSide), when the circle reaches it. A method of its own: its cast of the
+    // body makes the compiled code set up the method's state on entry, which the face contact, the
+    // common case, then does not pay.
+    private static function vertexContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean,
+                                          deepest:VPP_Edge, side:int):Boolean {
+      var cx:Number = s1.worldCOMx;
+      var cy:Number = s1.worldCOMy;
+      var radius:Number = s1.radius;
+      // The corner's position summed as an int: a conditional of two values would give a number
+      // to convert, a call that needs the method's state set up in the prologue of every call.
+      var corner:int = faceAt;
+      if (side > 0) corner += 5;
+      var wx:Number = p.gflat[corner];
+      var wy:Number = p.gflat[int(corner + 1)];
+      var pb:VPP_Body = p.body as VPP_Body;
+      var dx:Number = wx - cx;
+      var dy:Number = wy - cy;
+      var q:Number = dx * dx + dy * dy;
+      if (q > radius * radius) return false;
+      var c:VPP_Contact = arb.knownContact(0);
+      if (c == null) c = arb.claimContact(0);
+      pointContact(c, arb, VPP_FastSqrt.fastInvSqrt(q), cx, cy, dx, dy, q, radius - 0.5 * radius, radius, rev);
+      arb.radius = radius;
+      var inner:VPP_IContact = c.inner;
+      arb.__ref_edge1 = deepest;
+      arb.__ref_vertex = side;
+      var vx:Number = localX(pb, wx, wy);
+      var vy:Number = localY(pb, wx, wy);
+      if (rev) {
+        inner.lr1x = vx;
+        inner.lr1y = vy;
+        inner.lr2x = s1.localCOMx;
+        inner.lr2y = s1.localCOMy;
+      } else {
+        inner.lr2x = vx;
+        inner.lr2y = vy;
+        inner.lr1x = s1.localCOMx;
+        inner.lr1y = s1.localCOMy;
+      }
+      return true;
+    }
+
     private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
       var cx:Number = s1.worldCOMx;
       var cy:Number = s1.worldCOMy;
@@ -257,45 +300,9 @@ package vpp_vodi.geom {
       if (deepest == null) return false;
       var max:Number = faceSep;
       var side:int = faceSide;
-      var c:VPP_Contact = null;
-      var inner:VPP_IContact = null;
-      if (side != 0) {
-        // The corner's position summed as an int: a conditional of two values would give a number
-        // to convert, a call that needs the method's state set up in the prologue of every call.
-        var corner:int = faceAt;
-        if (side > 0) corner += 5;
-        var wx:Number = p.gflat[corner];
-        var wy:Number = p.gflat[int(corner + 1)];
-        // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
-        var pb:VPP_Body = p.body as VPP_Body;
-        var dx:Number = wx - cx;
-        var dy:Number = wy - cy;
-        var q:Number = dx * dx + dy * dy;
-        if (q > radius * radius) return false;
-        c = arb.knownContact(0);
-        if (c == null) c = arb.claimContact(0);
-        pointContact(c, arb, VPP_FastSqrt.fastInvSqrt(q), cx, cy, dx, dy, q, radius - 0.5 * radius, radius, rev);
-        arb.radius = radius;
-        inner = c.inner;
-        arb.__ref_edge1 = deepest;
-        arb.__ref_vertex = side;
-        var vx:Number = localX(pb, wx, wy);
-        var vy:Number = localY(pb, wx, wy);
-        if (rev) {
-          inner.lr1x = vx;
-          inner.lr1y = vy;
-          inner.lr2x = s1.localCOMx;
-          inner.lr2y = s1.localCOMy;
-        } else {
-          inner.lr2x = vx;
-          inner.lr2y = vy;
-          inner.lr1x = s1.localCOMx;
-          inner.lr1y = s1.localCOMy;
-        }
-        return true;
-      }
+      if (side != 0) return vertexContact(s1, p, arb, rev, deepest, side);
       var k:Number = radius + 0.5 * max;
-      c = arb.knownContact(0);
+      var c:VPP_Contact = arb.knownContact(0);
       if (c == null) c = arb.claimContact(0);
       c.px = cx - deepest.gnormx * k;
       c.py = cy - deepest.gnormy * k;
@@ -309,7 +316,7 @@ package vpp_vodi.geom {
       arb.rev = !rev;
       arb.lproj = deepest.lprojection;
       arb.radius = radius;
-      inner = c.inner;
+      var inner:VPP_IContact = c.inner;
       inner.lr1x = s1.localCOMx;
       inner.lr1y = s1.localCOMy;
       arb.__ref_edge1 = deepest;
