@@ -425,6 +425,17 @@ template <typename T>
 inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env) {
     if (core.interruptPending()) [[unlikely]] core.checkInterruptForMethod(env);
 }
+// The poll of a back edge of a loop that calls nothing, whose iterations run in bounded time: once in
+// kBackEdgePollBudget times it polls, the others count the body's budget down (a register the C++
+// compiler keeps) in place of reading the interrupt word. A pending interrupt then waits at most that
+// many short iterations.
+inline constexpr int32_t kBackEdgePollBudget = 1024;
+[[gnu::always_inline]] inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env, int32_t& budget) {
+    if (--budget == 0) [[unlikely]] {
+        budget = kBackEdgePollBudget;
+        backEdge(core, env);
+    }
+}
 // The code address of a callee that lsaotc compiled (its receiver an Atom, its parameters in their
 // native forms), else 0: the callee is then called through its invoke entry.
 [[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee) {

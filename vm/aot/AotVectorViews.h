@@ -115,5 +115,14 @@ template <typename... Views>
         (forget(views), ...);
     }
 }
+// The same poll, counted down as backEdge (AotTyped.h) counts it.
+template <typename... Views>
+[[gnu::always_inline]] inline void viewsBackEdgeOnBudget(vexcore::VmCore& core, const vexcore::MethodEnv* env,
+                                                         int32_t& budget, Views&... views) {
+    if (--budget == 0) [[unlikely]] {
+        budget = kBackEdgePollBudget;
+        viewsBackEdge(core, env, views...);
+    }
+}
 
 }  // namespace vexcore::aot::typed

@@ -60,7 +60,8 @@ constexpr std::string_view kMemoryAccessCalls[] = {"vexcore::aot::typed::loadMem
                                                    "vexcore::aot::typed::storeMemory"};
 // Calls that leave the view current too: the back edge that delivers an interrupt and then marks the
 // view (and any views of vectors) to be read again.
-constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::viewsBackEdge"};
+constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::viewsBackEdge",
+                                                 "vexcore::aot::typed::viewsBackEdgeOnBudget"};
 // The runs of counted loops within the view, which leave it current as well.
 constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedLoopRun",
                                                   "vexcore::aot::typed::loadMemoryInView",
@@ -73,6 +74,7 @@ constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedL
 constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
                                                  "vexcore::aot::typed::viewedObjectEntry",
                                                  "vexcore::aot::typed::viewsBackEdge",
+                                                 "vexcore::aot::typed::viewsBackEdgeOnBudget",
                                                  "vexcore::aot::typed::vectorLength",
                                                  "vexcore::aot::typed::boundObject"};
 

@@ -664,7 +664,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   earlyLoopPolls_ = trustsNullProofs_ && countedLoops_.empty() ? findEarlyLoopPolls(layout_) : std::map<int, int>{};
   polledEarly_.clear();
   for (const auto& [labelIndex, edge] : earlyLoopPolls_) {
-    polledEarly_.insert(layout_.instructions[static_cast<std::size_t>(edge)].instruction.offset);
+    const std::uint32_t edgeOffset = layout_.instructions[static_cast<std::size_t>(edge)].instruction.offset;
+    polledEarly_.insert(edgeOffset);
+    if (budgetedPolls_.count(edgeOffset) != 0) {
+      budgetedPolls_.insert(layout_.instructions[static_cast<std::size_t>(labelIndex)].instruction.offset);
+    }
   }
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
   int fallsInto = -1;                    // the layout index the last instruction falls through to

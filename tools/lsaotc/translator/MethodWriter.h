@@ -113,13 +113,16 @@ class MethodWriter {
   }
   // The interrupt poll of a loop back edge from the instruction at offset. The poll may throw (a
   // script time-out), so in a body with handlers it first marks the offset that picks the handler.
+  // The back edge of a loop that calls nothing counts its poll down (budgetedPolls_).
   std::string backEdge(std::uint32_t from) const {
     const std::string marked = hasHandlers_ ? "offset = " + num(from) + "; " : "";
     if (types_ == nullptr) return marked + "vexcore::aot::backEdge(st);";
+    const std::string budget = budgetedPolls_.count(from) != 0 ? ", pollBudget" : "";
     if (!vectorViews_.empty() || keepsMemoryView_) {
-      return marked + "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
+      return marked + "vexcore::aot::typed::viewsBackEdge" + (budget.empty() ? "" : "OnBudget") + "(vm, env" + budget +
+             viewsBackEdgeArguments() + ");";
     }
-    return marked + "vexcore::aot::typed::backEdge(vm, env);";
+    return marked + "vexcore::aot::typed::backEdge(vm, env" + budget + ");";
   }
   // The return of an Atom, converted to the word of the declared result type.
   std::string returnWith(const std::string& value) const {
@@ -522,6 +525,10 @@ class MethodWriter {
   // offsets of those back edges, which then jump without one.
   std::map<int, int> earlyLoopPolls_;
   std::set<std::uint32_t> polledEarly_;
+  // The offsets of the polls (back edges, or the labels they run early at) of the loops that call
+  // nothing, whose iterations take bounded time: one in vexcore::aot::typed::kBackEdgePollBudget of
+  // them polls, the others count a local down.
+  std::set<std::uint32_t> budgetedPolls_;
   std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start
   std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written
   // The code offsets of instructions that one before them made already (an add or a conversion of a

@@ -142,6 +142,31 @@ template <typename KeepsViews>
   return out;
 }
 
+// The offsets of the back edges whose loop (from the branch's target to the branch) has no
+// instruction that calls out, so that each iteration runs in bounded time. A lookupswitch and a
+// counted loop's run (countedLoops, by the back edge's layout index) keep their polls.
+template <typename KeepsViews>
+[[nodiscard]] std::set<std::uint32_t> backEdgesOfLoopsWithoutCalls(const StackLayout& layout, const VerifiedMethod& types,
+                                                                   const std::map<int, CountedMemoryLoop>& countedLoops,
+                                                                   KeepsViews keepsViews) {
+  std::set<std::uint32_t> out;
+  for (int edge = 0; edge < static_cast<int>(layout.instructions.size()); ++edge) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(edge)];
+    if (!entry.reached || entry.instruction.opcode == Opcode::LookupSwitch || countedLoops.count(edge) != 0) continue;
+    const std::vector<std::uint32_t> targets = branchTargets(entry.instruction);
+    if (targets.size() != 1 || targets.front() > entry.instruction.offset) continue;
+    const int head = layout.indexAt(targets.front());
+    if (head < 0) continue;
+    bool calls = false;
+    for (int k = head; k <= edge && !calls; ++k) {
+      const LaidOutInstruction& inside = layout.instructions[static_cast<std::size_t>(k)];
+      calls = inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset), keepsViews);
+    }
+    if (!calls) out.insert(entry.instruction.offset);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool MethodWriter::isOwnPartMethod(std::int32_t method) const {
@@ -161,9 +186,11 @@ void MethodWriter::findVectorViews() {
   vectorViews_.clear();
   forgetVectorViews_.clear();
   awaitsViewKeepingCallees_ = false;
+  budgetedPolls_.clear();
   if (types_ == nullptr) return;
-  const std::vector<bool> viewed =
-      inLoopsWithoutCalls(layout_, *types_, [&](const BoundCall& call) { return keepsVectorViewsAcross(call); });
+  const auto keepsViews = [&](const BoundCall& call) { return keepsVectorViewsAcross(call); };
+  budgetedPolls_ = backEdgesOfLoopsWithoutCalls(layout_, *types_, countedLoops_, keepsViews);
+  const std::vector<bool> viewed = inLoopsWithoutCalls(layout_, *types_, keepsViews);
   // Where the callees' bodies are not known yet: the loops that calls of the block's own methods
   // alone keep from views.
   const std::vector<bool> viewedIfCalleesKeep =
@@ -202,7 +229,7 @@ void MethodWriter::findVectorViews() {
 }
 
 std::string MethodWriter::vectorViewDeclarations() const {
-  std::string out;
+  std::string out = budgetedPolls_.empty() ? "" : "    int32_t pollBudget = vexcore::aot::typed::kBackEdgePollBudget;\n";
   for (const auto& [name, vectorClass] : vectorViews_) {
     out += "    vexcore::aot::typed::VectorView<" + vectorClass + "> " + name + ";\n";
   }

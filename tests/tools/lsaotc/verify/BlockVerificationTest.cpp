@@ -426,7 +426,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   // A body that calls a method or loops keeps its frame. It checks the stack before linking it,
   // unless it is small enough to be inlined into its callers (twice): it then runs on their native
   // frames, and its entries reached from elsewhere check instead.
-  for (const char* marker : {"compiledCode(callee", "backEdge(vm, env)"}) {
+  for (const char* marker : {"compiledCode(callee", "backEdge(vm, env"}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
     const bool inlined = framed.starts_with("[[gnu::always_inline]]");
@@ -693,7 +693,7 @@ TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
   const std::string sum = definitionHolding(typed.source, "inView(vectorViewI2, object, ");
   ASSERT_FALSE(sum.empty()) << typed.source;
   EXPECT_NE(sum.find("inView(vectorViewN1, object, "), std::string::npos) << sum;
-  EXPECT_NE(sum.find("viewsBackEdge(vm, env, vectorViewI2, vectorViewN1);"), std::string::npos) << sum;
+  EXPECT_NE(sum.find("viewsBackEdgeOnBudget(vm, env, pollBudget, vectorViewI2, vectorViewN1);"), std::string::npos) << sum;
   std::size_t forgets = 0;
   for (std::size_t at = sum.find("vectorViewI2.object = nullptr;"); at != std::string::npos;
        at = sum.find("vectorViewI2.object = nullptr;", at + 1)) {
@@ -703,7 +703,8 @@ TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
 }
 
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
-// interrupt poll on the back edge, no runtime call for the arithmetic.
+// interrupt poll on the back edge (counted down, as the loop calls nothing), no runtime call for the
+// arithmetic.
 TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
   const Translations translations = translateBothWays(
       "function sum(n:int):int {\n"
@@ -718,12 +719,33 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
   for (const char* call : {"vexcore::aot::add(", "vexcore::aot::lessThan(", "vexcore::aot::intOp(", "vexcore::aot::increment"}) {
     EXPECT_EQ(code.find(call), std::string::npos) << call;
   }
-  EXPECT_NE(code.find("vexcore::aot::typed::backEdge(vm, env);"), std::string::npos);
+  EXPECT_NE(code.find("vexcore::aot::typed::backEdge(vm, env, pollBudget);"), std::string::npos);
   EXPECT_NE(code.find("int32_t ri1 = 0;"), std::string::npos) << "n as a native int";
   // Without the record every value is an Atom again.
   const BlockTranslation& untyped = translations.untyped;
   EXPECT_EQ(untyped.typedMethods, 0);
   EXPECT_NE(untyped.source.find("vexcore::aot::lessThan("), std::string::npos);
+}
+
+// A loop that calls nothing runs each iteration in bounded time: its back edge counts the body's poll
+// budget down, polling once in so many times. A loop that calls out (here a function with a loop of
+// its own) polls at every back edge.
+TEST(BlockVerificationTest, TypedTranslationCountsDownThePollsOfLoopsThatCallNothing) {
+  const std::string code = translateBothWays(
+      "function count(n:int):int { var c:int = 0; while (c < n) c++; return c; }\n"
+      "function sums(n:int):int {\n"
+      "  var s:int = 0;\n"
+      "  for (var i:int = 0; i < n; i++) {\n"
+      "    for (var j:int = 0; j < i; j++) s = (s + j) | 0;\n"
+      "    s = (s + count(i)) | 0;\n"
+      "  }\n"
+      "  return s;\n"
+      "}\n"
+      "sums(3);\n").typed.source;
+  const std::string sums = definitionHolding(code, "vexcore::aot::typed::backEdge(vm, env);");
+  ASSERT_FALSE(sums.empty()) << code;
+  EXPECT_NE(sums.find("int32_t pollBudget = vexcore::aot::typed::kBackEdgePollBudget;\n"), std::string::npos) << sums;
+  EXPECT_NE(sums.find("vexcore::aot::typed::backEdge(vm, env, pollBudget);"), std::string::npos) << sums;
 }
 
 // Sums, differences and products of ints that end in an int conversion are computed as integers
