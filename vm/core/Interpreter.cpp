@@ -2111,6 +2111,21 @@ template <bool kTraced>
         skipU30(p);
         NEXT_INSTRUCTION();
 
+    // A getlex of a captured scope's slot (see InterpreterCode.h): the slot, read at once.
+    op_getOuterScopeSlot: {
+        const uint32_t word = slotSiteOffset(p, prepared->codeLength);
+        const Atom scope = prepared->env->scope()->scope(outerScopeOfSlotWord(word));
+        if (isObjectAtom(scope)) {
+            const uint8_t* const operands = p;
+            ++sp;
+            *sp = readPlacedSlot(atomObject(scope), slotDescriptorOfSlotWord(word),
+                                 [&] { return resultBox(*prepared, sp, operands); });
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetLex;
+    }
+
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));
         if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
