@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/gc/GCMember.h"
 #include "vm/core/BlockEnvCacheEntries.h"
@@ -17,6 +18,12 @@ class ScriptObject;
 // definition generation moved on since they were filled (a block was parsed or entered into a domain,
 // so a name may now be defined elsewhere or twice), and a global object whose script initialiser threw
 // afterwards (its script no longer holds it) is not answered.
+//
+// Beside each slot, the place of the name's slot in the global object it holds (a slot descriptor,
+// see Binding.h), noted by the interpreter's first read of the name that found it there: a read by
+// the name then reads the slot at once, without the binding lookup in the object's traits. A
+// traits record's bindings never change, so the note holds for as long as the slot holds the same
+// object; it is dropped with it.
 class BlockEnvDefinitionCache final
     : public BlockEnvCacheEntries<BlockEnvDefinitionCache, pelgc::GCMember<ScriptObject>> {
 public:
@@ -37,14 +44,24 @@ public:
     }
     void set(uint32_t index, ScriptObject* definition);
 
+    // The note of slot index (valid after get(index) answered its object): a placed slot's
+    // descriptor, kNoSlotNoted when the name is no slot of the object, 0 when nothing is noted.
+    [[nodiscard, gnu::always_inline]] uint32_t notedSlot(uint32_t index) const { return slotNotes_[index]; }
+    void noteSlot(uint32_t index, uint32_t note) { slotNotes_[index] = note; }
+    static constexpr uint32_t kNoSlotNoted = 1;
+
 private:
     friend BlockEnvCacheEntries;
     BlockEnvDefinitionCache(uint32_t count, const uint64_t* generation)
-        : BlockEnvCacheEntries(count), generation_(generation), filledUnder_(*generation) {}
+        : BlockEnvCacheEntries(count),
+          generation_(generation),
+          filledUnder_(*generation),
+          slotNotes_(std::make_unique<uint32_t[]>(count)) {}
     [[gnu::noinline, gnu::cold]] void dropAll();
 
     const uint64_t* generation_;
     uint64_t filledUnder_;
+    const std::unique_ptr<uint32_t[]> slotNotes_;
 };
 
 }  // namespace vexcore

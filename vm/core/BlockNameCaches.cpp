@@ -53,6 +53,17 @@ Traits* BlockNameCaches::inheritedDeclarer(InterpreterToplevel* toplevel, Traits
     return declarer;
 }
 
+void BlockNameCaches::noteGlobalSlot(uint32_t index, ScriptObject* definition) const {
+    if (definitions_->get(index - 1) != definition) return;
+    const BlockEnvBindingCache::Entry* entry = bindings_->findForObject(index - 1, definition->vtable()->traits());
+    if (entry == nullptr) return;
+    if (isSlotPlaced(entry->slotDescriptor)) {
+        definitions_->noteSlot(index - 1, entry->slotDescriptor);
+    } else if (!isSlotBinding(entry->binding)) {
+        definitions_->noteSlot(index - 1, BlockEnvDefinitionCache::kNoSlotNoted);
+    }
+}
+
 void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee) const {
     if (!isObjectAtom(receiver)) return;
     ScriptObject* object = atomObject(receiver);

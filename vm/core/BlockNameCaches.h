@@ -193,6 +193,18 @@ public:
         return definitions_->get(index - 1);
     }
 
+    // The note of the place of name index in the global object rememberedGlobal answered for it (see
+    // BlockEnvDefinitionCache::notedSlot): a placed slot's descriptor, read at once.
+    [[nodiscard, gnu::always_inline]] uint32_t notedGlobalSlot(uint32_t index) const {
+        return definitions_->notedSlot(index - 1);
+    }
+    // Notes where a read of name index found it in definition, the global object rememberedGlobal
+    // answered for it: the placed slot the binding cache holds for the object's traits, or that the
+    // name binds no slot there. Nothing is noted while the cache holds no placed slot for a slot (the
+    // read that fills it comes first), or when the block remembers another object for the name now (a
+    // getter that ran a script may have moved the definitions).
+    void noteGlobalSlot(uint32_t index, ScriptObject* definition) const;
+
     // The global object of the script that defines name index (the name of a global definition,
     // looked up through env's domains), remembered for the next use when the name is complete.
     [[nodiscard]] ScriptObject* findDefinition(MethodEnv* env, uint32_t index, Multiname& scratch) const {

@@ -1904,22 +1904,34 @@ template <bool kTraced>
         }
         // (The name is complete, so only its index is tested.)
         if (prepared->caches.keepsCompleteName(index)) {
-            // (Script-level code asks the remembered global definition inline, as the search would first.)
+            // (Script-level code asks the remembered global definition inline, as the search would
+            // first, and reads the slot an earlier read noted in it at once; the first read that finds
+            // the slot through the binding cache notes it.)
+            bool notesGlobalSlot = false;
             if (remembered == nullptr) {
-                remembered = searchesOuterScopes
-                                 ? prepared->caches.rememberedScopeSearchAt(prepared->toplevel, prepared->env, operands,
-                                                                            index, a->scopeBase, a->scopeDepth)
-                                 : prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth,
-                                                                     a->withBase >= 0);
+                if (searchesOuterScopes) {
+                    remembered = prepared->caches.rememberedScopeSearchAt(prepared->toplevel, prepared->env, operands,
+                                                                          index, a->scopeBase, a->scopeDepth);
+                } else if ((remembered = prepared->caches.rememberedGlobal(index, prepared->scriptLevel, a->scopeDepth,
+                                                                           a->withBase >= 0)) != nullptr) {
+                    const uint32_t noted = prepared->caches.notedGlobalSlot(index);
+                    if (isSlotPlaced(noted)) {
+                        ++sp;
+                        *sp = readPlacedSlot(remembered, noted, [&] { return resultBox(*prepared, sp, operands); });
+                        NEXT_INSTRUCTION();
+                    }
+                    notesGlobalSlot = noted == 0;
+                }
             }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
             const auto box = [&] { return resultBox(*prepared, sp, operands); };
             if (Atom value; prepared->caches.readCachedSlot(index, object, value, box)) {
                 *sp = value;
-                NEXT_INSTRUCTION();
+            } else {
+                *sp = getNamedProperty(index, object);
             }
-            *sp = getNamedProperty(index, object);
+            if (notesGlobalSlot) prepared->caches.noteGlobalSlot(index, remembered);
             NEXT_INSTRUCTION();
         }
         (void)nameOf(index);
@@ -2153,6 +2165,21 @@ template <bool kTraced>
         *++sp = integerAtom(static_cast<int16_t>(slotSiteOffset(p, prepared->codeLength)));
         skipU30(p);
         NEXT_INSTRUCTION();
+
+    // A getlex of a captured scope's slot (see InterpreterCode.h): the slot, read at once.
+    op_getOuterScopeSlot: {
+        const uint32_t word = slotSiteOffset(p, prepared->codeLength);
+        const Atom scope = prepared->env->scope()->scope(outerScopeOfSlotWord(word));
+        if (isObjectAtom(scope)) {
+            const uint8_t* const operands = p;
+            ++sp;
+            *sp = readPlacedSlot(atomObject(scope), slotDescriptorOfSlotWord(word),
+                                 [&] { return resultBox(*prepared, sp, operands); });
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetLex;
+    }
 
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));

@@ -45,6 +45,12 @@ namespace vexcore {
 // no code can change (see Traits::fixedConstantValue) that fits in 16 bits: the value, in the side
 // table as a slot form's offset, is pushed at once.
 //
+// The captured scope slot form replaces a getlex of a complete name whose search the verifier bound
+// to a scope the method captured (not the global object: a closure's read of a local of the function
+// that made it) and then to a placed slot of it: the scope's index and the slot's descriptor share
+// the side table's 16 bits (see outerScopeSlotWord), and the slot of the captured scope is read at
+// once. A scope that holds no object takes the original's code.
+//
 // The typed-arguments call forms replace a callproperty or callpropvoid of a complete name that the
 // verifier bound to a method of the receiver's class, where every argument it found is of the type
 // the method declares for it, one whose check the value then passes unchanged (int, uint, Number,
@@ -131,6 +137,7 @@ namespace vexcore {
     X(arg, kIncrementAndBranchOnIntLocals, 0xE0, op_incrementAndBranchOnIntLocals)                  \
     X(arg, kSwapIntVectorElementsOfLocals, 0xDF, op_swapIntVectorElementsOfLocals)                  \
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
+    X(arg, kGetOuterScopeSlot, 0xC8, op_getOuterScopeSlot)                                          \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
     X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
     X(arg, kCallLeafProperty, 0xBF, op_callLeafProperty)                                            \
@@ -187,6 +194,23 @@ inline void setSlotSiteOffset(uint8_t* code, uint32_t codeLength, uint32_t pc, u
     std::memcpy(code + codeLength + pc + 1, &offset, sizeof offset);
 }
 
+// The captured scope slot form's side table word: the scope's index in the top four bits, the slot's
+// descriptor (see Binding.h) in the twelve below; false when they do not fit.
+constexpr uint32_t kOuterScopeSlotDescriptorBits = 12;
+constexpr bool outerScopeSlotWord(uint32_t scope, uint32_t descriptor, uint16_t& word) {
+    if (scope >= (1u << (16 - kOuterScopeSlotDescriptorBits)) || descriptor >= (1u << kOuterScopeSlotDescriptorBits)) {
+        return false;
+    }
+    word = static_cast<uint16_t>(scope << kOuterScopeSlotDescriptorBits | descriptor);
+    return true;
+}
+constexpr int32_t outerScopeOfSlotWord(uint32_t word) {
+    return static_cast<int32_t>(word >> kOuterScopeSlotDescriptorBits);
+}
+constexpr uint32_t slotDescriptorOfSlotWord(uint32_t word) {
+    return word & ((1u << kOuterScopeSlotDescriptorBits) - 1);
+}
+
 // A local sequence form's operands, in the side table at the distance codeLength from the form's
 // own operands (where a slot form's slot offset lies): the first two registers it reads; where it
 // goes on, as the bytes from its operands to the instruction after the sequence (a branch: to the
@@ -237,11 +261,12 @@ inline void setLocalSequenceOperands(uint8_t* code, uint32_t codeLength, uint32_
     std::memcpy(code + codeLength + pc + 1, &sequence, bytes);
 }
 
-// Whether form keeps 16 bits in the side table: a slot form's slot offset, or the int constant form's
-// value.
+// Whether form keeps 16 bits in the side table: a slot form's slot offset, the int constant form's
+// value, or the captured scope slot form's word.
 constexpr bool hasSideTableWord(uint8_t form) {
     switch (static_cast<SpecialisedOpcode>(form)) {
         case SpecialisedOpcode::kGetIntConstant:
+        case SpecialisedOpcode::kGetOuterScopeSlot:
         case SpecialisedOpcode::kGetNumberSlot:
         case SpecialisedOpcode::kGetNumberSlotBoxed:
         case SpecialisedOpcode::kSetNumberSlot:

@@ -14,6 +14,7 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScopeTypeList.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
@@ -57,6 +58,7 @@ void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const
                                                Verifier& verifier) {
     code_ = verifier.code();
     environment_ = &verifier.environment();
+    declaringScope_ = verifier.declaringScope();
     forms_.assign(code_.size(), 0);
     slotOffsets_.assign(code_.size(), 0);
     intOperands_.assign(code_.size(), kUnseen);
@@ -77,6 +79,7 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
             bindingAccess_ = pc;
             bindsLex_ = form == kAwaitsLexBinding;
             lexScopeBound_ = false;
+            lexOuterScope_ = kNoOuterScope;
             boundForm_ = 0;
             boundOffset_ = 0;
             writtenType_ = state.stackDepth > 0 ? state.peek(0).type : nullptr;
@@ -116,7 +119,11 @@ void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t p
     // getslot of the object it finds.)
     if (pc == bindingAccess_ && bindsLex_) {
         if (opcode == Opcode::GetScopeObject || opcode == Opcode::GetOuterScope) lexScopeBound_ = true;
-        if (opcode == Opcode::GetSlot && lexScopeBound_) boundForm_ = intConstantForm(state, operand, boundOffset_);
+        if (opcode == Opcode::GetOuterScope && operand > 0) lexOuterScope_ = operand;
+        if (opcode == Opcode::GetSlot && lexScopeBound_) {
+            boundForm_ = intConstantForm(state, operand, boundOffset_);
+            if (boundForm_ == 0) boundForm_ = outerScopeSlotForm(state, operand, boundOffset_);
+        }
     } else if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
         boundForm_ = slotForm(state, opcode == Opcode::GetSlot, operand, boundOffset_);
     }
@@ -322,6 +329,25 @@ uint8_t InterpreterCodeSpecialiser::intConstantForm(const VerifierState& state, 
     if (constant < INT16_MIN || constant > INT16_MAX) return 0;
     value = static_cast<uint16_t>(static_cast<int16_t>(constant));
     return static_cast<uint8_t>(SpecialisedOpcode::kGetIntConstant);
+}
+
+uint8_t InterpreterCodeSpecialiser::outerScopeSlotForm(const VerifierState& state, uint32_t slot,
+                                                       uint16_t& word) const {
+    if (lexOuterScope_ == kNoOuterScope || state.stackDepth < 1 || declaringScope_ == nullptr) return 0;
+    // The search passes the method's own scopes and the captured ones inside the bound one: each is
+    // of a type that declares the names it may hold (a dynamic one might hold the name itself).
+    const auto declaresItsNames = [](const Traits* type) { return type != nullptr && !type->isDynamic(); };
+    for (int32_t i = 0; i < state.scopeDepth; ++i) {
+        if (!declaresItsNames(state.scopeValue(i).type)) return 0;
+    }
+    for (int32_t i = static_cast<int32_t>(lexOuterScope_) + 1; i < declaringScope_->size(); ++i) {
+        if (!declaresItsNames(declaringScope_->type(i))) return 0;
+    }
+    Traits* scope = state.peek(0).type;
+    if (scope == nullptr || slot >= scope->getTraitsBindings()->slotCount()) return 0;
+    const uint32_t descriptor = scope->getTraitsBindings()->slotDescriptor(slot);
+    if (!isSlotPlaced(descriptor) || !outerScopeSlotWord(lexOuterScope_, descriptor, word)) return 0;
+    return static_cast<uint8_t>(SpecialisedOpcode::kGetOuterScopeSlot);
 }
 
 void InterpreterCodeSpecialiser::noteCallArguments(const VerifierState& state, uint32_t pc) {

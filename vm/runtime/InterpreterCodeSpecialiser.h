@@ -10,6 +10,7 @@
 namespace vexcore {
 
 class MethodInfo;
+class ScopeTypeList;
 class VerifierEnvironment;
 struct DecodedInstruction;
 
@@ -18,7 +19,7 @@ struct DecodedInstruction;
 // specialised form may take (an element access or arithmetic by the verifier's types, arithmetic by
 // the bounds of the int atoms it follows along each block as well, see IntegerValueTracker; a
 // register access by its operand, a property access the verifier bound to a declared slot, a getlex
-// of an int constant, a call of a method the verifier bound with arguments of its declared types)
+// of an int constant or of a captured scope's slot, a call of a method the verifier bound with arguments of its declared types)
 // and, at the end of the body, gives the method the copy with those forms and the local sequence
 // forms found on them (see InterpreterLocalSequences.h) when there is at least one. An instruction
 // the pass reaches more than once (a block's first, also reached at the end of the block that falls
@@ -62,6 +63,10 @@ private:
     // slot of it, an int constant whose value no code changes (Traits::fixedConstantValue) and fits
     // in 16 bits, which goes in value; 0 otherwise.
     [[nodiscard]] uint8_t intConstantForm(const VerifierState& state, uint32_t slot, uint16_t& value) const;
+    // The captured scope slot form of a getlex whose search the verifier bound to captured scope
+    // lexOuterScope_ (not the global object) and then to a placed slot of it, whose word goes in
+    // word; 0 otherwise.
+    [[nodiscard]] uint8_t outerScopeSlotForm(const VerifierState& state, uint32_t slot, uint16_t& word) const;
     // The typed-arguments call form of a callproperty or callpropvoid (original) that the verifier bound
     // to method, when every argument the instruction found (argumentTypes_) passes the method's check
     // of it unchanged by its type alone; 0 otherwise.
@@ -79,6 +84,8 @@ private:
     MethodInfo* method_;
     // The verifier's environment, which answers the bindings of names in the receiver's class.
     VerifierEnvironment* environment_ = nullptr;
+    // The scopes the method captured, as the verifier types them (null: none).
+    const ScopeTypeList* declaringScope_ = nullptr;
     std::span<const uint8_t> code_;
     // The bounds of the int atoms on the stack along the straight code being verified.
     IntegerValueTracker integerValues_;
@@ -101,6 +108,10 @@ private:
     // (one of the method's scopes or its captured scopes, or the script's own global object).
     bool bindsLex_ = false;
     bool lexScopeBound_ = false;
+    // The captured scope the verifier bound the getlex's search to (kNoOuterScope: none, or one of
+    // the method's own scopes or the script's global object).
+    uint32_t lexOuterScope_ = kNoOuterScope;
+    static constexpr uint32_t kNoOuterScope = UINT32_MAX;
     // The opcode of the call being verified whose form waits for its binding (Nop: none), and its
     // arguments' types as it found them, first first.
     Opcode bindingCall_ = Opcode::Nop;

@@ -37,9 +37,45 @@ TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange)
     cache->set(2, global);
     EXPECT_EQ(cache->get(2), global);
     EXPECT_EQ(cache->get(1), nullptr);
+    // A noted slot goes with its object, when the slot takes another one and when the slots drop.
+    const uint32_t descriptor = makeSlotDescriptor(16, SlotStorage::kInt);
+    cache->noteSlot(2, descriptor);
+    EXPECT_EQ(cache->notedSlot(2), descriptor);
+    cache->set(2, global);
+    EXPECT_EQ(cache->notedSlot(2), 0U);
+    cache->noteSlot(2, descriptor);
     // A block was parsed or entered into a domain since the slot was filled.
     ++generation;
     EXPECT_EQ(cache->get(2), nullptr);
+    EXPECT_EQ(cache->notedSlot(2), 0U);
+}
+
+TEST_F(InterpreterCachesTest, ScriptLevelReadsOfGlobalSlotsReadTheSlotsTheirFirstReadsNoted) {
+    // A package function reads an int, a Number and a String variable, a constant and itself by name,
+    // three runs of it: every read after the first ones takes the slot they noted in the block's
+    // definitions and sees the value the last write left there (a Number slot's fraction too); the
+    // function's own name binds no slot and reads as its closure each time.
+    ASSERT_EQ(run({"package {\n"
+                   "  public var count:int = 0;\n"
+                   "  public var ratio:Number = 0.5;\n"
+                   "  public var label:String = \"a\";\n"
+                   "  public const PARTS:Array = [\"x\", \"y\"];\n"
+                   "  public function step():String {\n"
+                   "    count = count + 1;\n"
+                   "    ratio = ratio * 3;\n"
+                   "    label = label + PARTS[count % 2];\n"
+                   "    return count + \":\" + ratio + \":\" + label + \":\" + (step is Function);\n"
+                   "  }\n"
+                   "}\n"
+                   "var steps:String = [step(), step(), step()].join(\" \");\n"}),
+              "");
+    EXPECT_EQ(globalText("steps"), "1:1.5:ay:true 2:4.5:ayx:true 3:13.5:ayxy:true");
+    BlockEnvDefinitionCache* definitions = lastScript_->blockEnv()->definitionCache();
+    uint32_t notedSlots = 0;
+    for (uint32_t index = 0; index < definitions->count(); ++index) {
+        notedSlots += definitions->get(index) != nullptr && isSlotPlaced(definitions->notedSlot(index));
+    }
+    EXPECT_EQ(notedSlots, 4U);
 }
 
 TEST_F(InterpreterCachesTest, ANameRemembersTheBindingsOfItsLastTwoReceiverTraits) {
