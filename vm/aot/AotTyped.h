@@ -430,11 +430,14 @@ inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env) {
 // compiler keeps) in place of reading the interrupt word. A pending interrupt then waits at most that
 // many short iterations.
 inline constexpr int32_t kBackEdgePollBudget = 1024;
+// Counts the budget down: true, with the budget full again, once in kBackEdgePollBudget times.
+[[gnu::always_inline]] inline bool spendPollBudget(int32_t& budget) {
+    if (--budget != 0) [[likely]] return false;
+    budget = kBackEdgePollBudget;
+    return true;
+}
 [[gnu::always_inline]] inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env, int32_t& budget) {
-    if (--budget == 0) [[unlikely]] {
-        budget = kBackEdgePollBudget;
-        backEdge(core, env);
-    }
+    if (spendPollBudget(budget)) [[unlikely]] backEdge(core, env);
 }
 // The code address of a callee that lsaotc compiled (its receiver an Atom, its parameters in their
 // native forms), else 0: the callee is then called through its invoke entry.

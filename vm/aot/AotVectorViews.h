@@ -119,10 +119,7 @@ template <typename... Views>
 template <typename... Views>
 [[gnu::always_inline]] inline void viewsBackEdgeOnBudget(vexcore::VmCore& core, const vexcore::MethodEnv* env,
                                                          int32_t& budget, Views&... views) {
-    if (--budget == 0) [[unlikely]] {
-        budget = kBackEdgePollBudget;
-        viewsBackEdge(core, env, views...);
-    }
+    if (spendPollBudget(budget)) [[unlikely]] viewsBackEdge(core, env, views...);
 }
 
 }  // namespace vexcore::aot::typed

@@ -288,10 +288,11 @@ class MethodWriter {
   // ---- Views of number vectors (MethodWriterVectorViews.cpp) ----
   // Finds the views a typed body keeps (one per number Vector kind and register its element
   // accesses and length reads in loops that call nothing read the vector from, one per kind for the
-  // others) and which access uses which.
+  // others) and which access uses which, and the back edges whose polls count down (those of loops
+  // that call nothing: budgetedPolls_).
   void findVectorViews();
-  // The views' declarations, and the arguments the back edge forgets after an interrupt (the memory
-  // view's too).
+  // The views' declarations (and the poll budget's counter where a poll counts down), and the
+  // arguments the back edge forgets after an interrupt (the memory view's too).
   [[nodiscard]] std::string vectorViewDeclarations() const;
   [[nodiscard]] std::string viewsBackEdgeArguments() const;
   // An element access the body has a view for, through it (true, and wroteViewedAccess_ set); false

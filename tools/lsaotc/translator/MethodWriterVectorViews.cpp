@@ -106,6 +106,19 @@ template <typename KeepsMethod>
                      [&](std::int32_t override) { return override >= 0 && keepsMethod(override); });
 }
 
+// Whether an instruction of the loop from layout index head to the back edge at index edge calls out.
+template <typename KeepsViews>
+[[nodiscard]] bool loopCallsOut(const StackLayout& layout, const VerifiedMethod& types, int head, int edge,
+                                KeepsViews keepsViews) {
+  for (int k = head; k <= edge; ++k) {
+    const LaidOutInstruction& inside = layout.instructions[static_cast<std::size_t>(k)];
+    if (inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset), keepsViews)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // By layout index, whether the instruction lies in a loop that calls nothing: the innermost loop
 // around it (from a backward branch's target to the branch) has no instruction that calls out.
 // Elsewhere a view would be read again at every access, which costs more than reading the vector.
@@ -121,13 +134,7 @@ template <typename KeepsViews>
     for (const std::uint32_t target : branchTargets(entry.instruction)) {
       const int head = layout.indexAt(target);
       if (target > entry.instruction.offset || head < 0) continue;
-      bool loopCalls = false;
-      for (int k = head; k <= edge; ++k) {
-        const LaidOutInstruction& inside = layout.instructions[static_cast<std::size_t>(k)];
-        if (inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset), keepsViews)) {
-          loopCalls = true;
-        }
-      }
+      const bool loopCalls = loopCallsOut(layout, types, head, edge, keepsViews);
       for (int k = head; k <= edge; ++k) {
         auto& length = innermost[static_cast<std::size_t>(k)];
         if (length < 0 || edge - head < length) {
@@ -156,13 +163,7 @@ template <typename KeepsViews>
     const std::vector<std::uint32_t> targets = branchTargets(entry.instruction);
     if (targets.size() != 1 || targets.front() > entry.instruction.offset) continue;
     const int head = layout.indexAt(targets.front());
-    if (head < 0) continue;
-    bool calls = false;
-    for (int k = head; k <= edge && !calls; ++k) {
-      const LaidOutInstruction& inside = layout.instructions[static_cast<std::size_t>(k)];
-      calls = inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset), keepsViews);
-    }
-    if (!calls) out.insert(entry.instruction.offset);
+    if (head >= 0 && !loopCallsOut(layout, types, head, edge, keepsViews)) out.insert(entry.instruction.offset);
   }
   return out;
 }
