@@ -180,7 +180,10 @@ void GCAlloc::chargeOneBlock() {
 }
 
 void GCAlloc::free(void* item) {
-    if (freeAtOnce(item)) return;
+    if (!freeAtOnce(item)) freeSlow(item);
+}
+
+void GCAlloc::freeSlow(void* item) {
     uint8_t& bits = GCPageHeader::of(item)->bitsOf(item);
     if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
     if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
@@ -199,9 +202,7 @@ void GCAlloc::free(void* item) {
     // Free it: out of the zero-count and weak-reference tables, cleared.
     if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
     if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, true);
-    bits = static_cast<uint8_t>((bits & ~ObjectBits::kPermanentBits) | ObjectBits::kFreeSlot | ObjectBits::kFreedExplicitly);
-    bytesInUse_ -= itemSize_;
-    clearFreedItem(item, itemSize_);
+    clearFreed(item, bits);
     // A block that waits for its lazy sweep takes the item back and is swept now.
     GCBlockHeader* block = blockOf(item);
     if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) {
@@ -211,17 +212,9 @@ void GCAlloc::free(void* item) {
         sweepBlockLazily(block);
         return;
     }
-    // Otherwise the quick list takes it, and the budget gets the bytes back.
-    pushOnQuickList(item);
-    if ((block->flags & GCBlockHeader::kHadWeakRef) == 0) *budget_ += static_cast<int32_t>(itemSize_);
-}
-
-void GCAlloc::pushOnQuickList(void* item) {
-    // Charge before the push: charging may return this allocator's own quick list.
+    // Otherwise the quick list takes it, charged first: charging may return this allocator's own quick list.
     if (quickListUnoccupied_ <= 1) chargeOneBlock();
-    *static_cast<void**>(item) = quickList_;
-    quickList_ = item;
-    --quickListUnoccupied_;
+    pushFreedOnQuickList(item, block);
 }
 
 void GCAlloc::leaveToCollector(void* item, uint8_t& bits) {

@@ -45,8 +45,10 @@ public:
     void free(void* item) override;
     // free's common case, inline (GCAllocFree.h): an item of no weak reference, outside a sweep and not
     // queued by a running mark, in a block that does not wait for its lazy sweep, onto a quick list
-    // that has charged room. False, with nothing done, for any other item, which free then takes.
+    // that has charged room. False, with nothing done, for any other item, which freeSlow then takes.
     [[nodiscard, gnu::always_inline]] inline bool freeAtOnce(void* item);
+    // free of an item that freeAtOnce left, without its tests again.
+    void freeSlow(void* item);
 
     // Gives every quick-list item back to its block and the surplus charge back to the budget, then
     // releases the blocks that are now entirely free.
@@ -126,7 +128,12 @@ private:
     // An explicit free that the running collection takes over: the object stays allocated, cleared,
     // until a sweep finds it dead.
     void leaveToCollector(void* item, uint8_t& bits);
-    void pushOnQuickList(void* item);
+    // The common steps of every free that reclaims the item at once (GCAllocFree.h): its bits become a
+    // free slot's, its bytes leave the count in use and it is cleared but for its link...
+    [[gnu::always_inline]] inline void clearFreed(void* item, uint8_t& bits);
+    // ...then it goes onto the quick list, which must have charged room for it, and the budget gets
+    // its bytes back unless its block once had a weak reference.
+    [[gnu::always_inline]] inline void pushFreedOnQuickList(void* item, const GCBlockHeader* block);
     [[nodiscard]] void* handOut(void* item, uint32_t flags) {
         *static_cast<void**>(item) = nullptr;
         // The bits byte through the allocator's own shift, which its blocks' headers repeat: one load of

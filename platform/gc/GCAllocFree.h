@@ -26,12 +26,6 @@ namespace itemclearing {
 constexpr uint32_t kMostFixedWords = 8;
 constexpr uint32_t kMostClearedWords = 16;
 
-// The word count that write is given for an item of `words` words.
-template <uint32_t kMostWords>
-constexpr uint32_t fixedWordCount(uint32_t words) {
-    return words <= kMostWords ? words : 0;
-}
-
 template <uint32_t kMostWords, typename Write>
 [[gnu::always_inline]] inline void withWordCount(uint32_t itemSize, Write&& write) {
     static_assert(kMostWords <= 16, "one case for each fixed word count");
@@ -40,23 +34,24 @@ template <uint32_t kMostWords, typename Write>
         write(std::integral_constant<uint32_t, 0>{});
         return;
     }
+    // The cases above kMostWords cannot be reached: the compiler leaves them out.
     switch (words) {
-        case 1: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(1)>{}); return;
-        case 2: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(2)>{}); return;
-        case 3: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(3)>{}); return;
-        case 4: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(4)>{}); return;
-        case 5: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(5)>{}); return;
-        case 6: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(6)>{}); return;
-        case 7: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(7)>{}); return;
-        case 8: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(8)>{}); return;
-        case 9: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(9)>{}); return;
-        case 10: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(10)>{}); return;
-        case 11: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(11)>{}); return;
-        case 12: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(12)>{}); return;
-        case 13: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(13)>{}); return;
-        case 14: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(14)>{}); return;
-        case 15: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(15)>{}); return;
-        case 16: write(std::integral_constant<uint32_t, fixedWordCount<kMostWords>(16)>{}); return;
+        case 1: write(std::integral_constant<uint32_t, 1>{}); return;
+        case 2: write(std::integral_constant<uint32_t, 2>{}); return;
+        case 3: write(std::integral_constant<uint32_t, 3>{}); return;
+        case 4: write(std::integral_constant<uint32_t, 4>{}); return;
+        case 5: write(std::integral_constant<uint32_t, 5>{}); return;
+        case 6: write(std::integral_constant<uint32_t, 6>{}); return;
+        case 7: write(std::integral_constant<uint32_t, 7>{}); return;
+        case 8: write(std::integral_constant<uint32_t, 8>{}); return;
+        case 9: write(std::integral_constant<uint32_t, 9>{}); return;
+        case 10: write(std::integral_constant<uint32_t, 10>{}); return;
+        case 11: write(std::integral_constant<uint32_t, 11>{}); return;
+        case 12: write(std::integral_constant<uint32_t, 12>{}); return;
+        case 13: write(std::integral_constant<uint32_t, 13>{}); return;
+        case 14: write(std::integral_constant<uint32_t, 14>{}); return;
+        case 15: write(std::integral_constant<uint32_t, 15>{}); return;
+        case 16: write(std::integral_constant<uint32_t, 16>{}); return;
         default: __builtin_unreachable();  // no item is smaller than a word
     }
 }
@@ -85,6 +80,20 @@ void clearAfterLink(char* item, uint32_t itemSize) {
 
 }  // namespace itemclearing
 
+inline void GCAlloc::clearFreed(void* item, uint8_t& bits) {
+    bits = static_cast<uint8_t>((bits & ~ObjectBits::kPermanentBits) | ObjectBits::kFreeSlot |
+                                ObjectBits::kFreedExplicitly);
+    bytesInUse_ -= itemSize_;
+    itemclearing::clearFreedItem(item, itemSize_);
+}
+
+inline void GCAlloc::pushFreedOnQuickList(void* item, const GCBlockHeader* block) {
+    *static_cast<void**>(item) = quickList_;
+    quickList_ = item;
+    --quickListUnoccupied_;
+    if ((block->flags & GCBlockHeader::kHadWeakRef) == 0) *budget_ += static_cast<int32_t>(itemSize_);
+}
+
 inline bool GCAlloc::freeAtOnce(void* item) {
     auto* block = reinterpret_cast<GCBlockHeader*>(GCPageHeader::of(item));
     uint8_t& bits = block->common.bitsOf(item);
@@ -98,25 +107,21 @@ inline bool GCAlloc::freeAtOnce(void* item) {
     if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
     // Out of the zero-count table, cleared, onto the quick list; the budget gets the bytes back.
     if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
-    bits = static_cast<uint8_t>((bits & ~ObjectBits::kPermanentBits) | ObjectBits::kFreeSlot |
-                                ObjectBits::kFreedExplicitly);
-    bytesInUse_ -= itemSize_;
-    itemclearing::clearFreedItem(item, itemSize_);
-    *static_cast<void**>(item) = quickList_;
-    quickList_ = item;
-    --quickListUnoccupied_;
-    if ((block->flags & GCBlockHeader::kHadWeakRef) == 0) *budget_ += static_cast<int32_t>(itemSize_);
+    clearFreed(item, bits);
+    pushFreedOnQuickList(item, block);
     return true;
 }
 
-// A small item through freeAtOnce where it can, any other object through its allocator's free.
+// A small item through freeAtOnce where it can, else through its allocator's slow path (freeAtOnce
+// has already tested it); a large object through its allocator's free.
 inline void GC::freeObject(void* object) {
     GCPageHeader* header = headerOf(object);
-    if (header->bitsShift != LargeObjectHeader::kBitsShift &&
-        static_cast<GCAlloc*>(header->allocator)->freeAtOnce(object)) {
+    if (header->bitsShift == LargeObjectHeader::kBitsShift) {
+        header->allocator->free(object);
         return;
     }
-    header->allocator->free(object);
+    auto* allocator = static_cast<GCAlloc*>(header->allocator);
+    if (!allocator->freeAtOnce(object)) allocator->freeSlow(object);
 }
 
 }  // namespace pelgc

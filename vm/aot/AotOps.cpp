@@ -461,7 +461,7 @@ Atom add(MethodState& st, Atom a, Atom b) { return addAtoms(st.env, *st.core, a,
 Atom subtract(MethodState& st, Atom a, Atom b) { return subtractAtoms(*st.core, a, b); }
 Atom multiply(MethodState& st, Atom a, Atom b) { return multiplyAtoms(*st.core, a, b); }
 Atom divide(MethodState& st, Atom a, Atom b) { return InterpreterOps::divide(*st.core, a, b); }
-Atom modulo(MethodState& st, Atom a, Atom b) { return InterpreterOps::modulo(*st.core, a, b); }
+Atom modulo(MethodState& st, Atom a, Atom b) { return moduloAtoms(*st.core, a, b); }
 
 Atom intOp(MethodState& st, IntOp op, Atom a, Atom b) {
     VmCore& core = *st.core;

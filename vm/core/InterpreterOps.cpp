@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"
@@ -46,7 +45,6 @@ Atom InterpreterOps::divide(VmCore& core, Atom a, Atom b) {
 }
 
 Atom InterpreterOps::modulo(VmCore& core, Atom a, Atom b) {
-    if (Atom remainder; remainderIntegerAtoms(a, b, remainder)) return remainder;
     // Whole numbers below 2^53 (int atoms, a product that left the int range) divide exactly as 64-bit
     // integers, which give fmod's result: the remainder takes the dividend's sign, -0 included
     // (-4 % 2 is -0).

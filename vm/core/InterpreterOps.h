@@ -24,6 +24,7 @@ public:
     [[nodiscard]] static Atom subtract(VmCore& core, Atom a, Atom b);
     [[nodiscard]] static Atom multiply(VmCore& core, Atom a, Atom b);
     [[nodiscard]] static Atom divide(VmCore& core, Atom a, Atom b);
+    // The general case of %, right for any operands: moduloAtoms answers two ints with an int remainder first.
     [[nodiscard]] static Atom modulo(VmCore& core, Atom a, Atom b);
     [[nodiscard]] static Atom negate(VmCore& core, Atom a);
     // ±1 on any value: ints stay ints inside the integer atom range.

@@ -280,6 +280,10 @@ private:
     // Where count more units of a width go right after this string's text, in its buffer owner's
     // spare room, when they fit there and nobody has grown the buffer past this string's end; else null.
     [[nodiscard]] void* roomAfter(int32_t count, int32_t unitsWidth);
+    // This 8-bit string's units followed by an 8-bit piece's, in a new string of the joined length only
+    // (inline text when short), not room to grow: the join of appendAsciiText and of concat's short
+    // texts. A piece with a source string is read through it after the allocation.
+    [[nodiscard]] String* joinedExactly(const Piece& piece, bool known7Bit);
     void setSpareUnits(int32_t units) {
         flags_ = (flags_ & ((1u << kSpareShift) - 1)) | (static_cast<uint32_t>(units) << kSpareShift);
     }

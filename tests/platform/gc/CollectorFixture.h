@@ -75,6 +75,10 @@ protected:
         return settings;
     }
     bool collectsOnItsOwn() const override { return true; }
+    // Runs slices until the marker has nothing queued.
+    void markInSlices() {
+        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+    }
 };
 
 // A collecting fixture with root slots, for tests whose objects are held from a root alone.
@@ -91,7 +95,7 @@ protected:
     // Runs marking to its end, leaving the collection unfinished: what the roots reach is black.
     void markToTheEnd() {
         gc().startIncrementalMark();
-        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+        markInSlices();
     }
 
     void* slots_[8] = {};

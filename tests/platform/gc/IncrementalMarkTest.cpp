@@ -17,21 +17,10 @@ using testing::Node;
 
 void passSlice(GCPolicy& policy);
 
-class IncrementalMarkTest : public testing::CollectingFixture {
+class IncrementalMarkTest : public testing::RootedCollectingFixture {
 protected:
-    void SetUp() override {
-        CollectingFixture::SetUp();
-        root_ = std::make_unique<GCRoot>(&gc(), slots_, sizeof slots_);
-    }
-    void TearDown() override {
-        root_.reset();
-        CollectingFixture::TearDown();
-    }
+    [[nodiscard]] Node* nodeIn(int slot) const { return static_cast<Node*>(slots_[slot]); }
 
-    // Runs slices until the marker has nothing queued.
-    void markInSlices() {
-        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
-    }
     // Starts a mark, drains it in slices, then lets the mutator use up the cycle's allowance.
     void markUntilTheFinishIsDue() {
         gc().startIncrementalMark();
@@ -108,8 +97,8 @@ protected:
     // remaining nodes in `nodes`, marked black by slices of a mark whose finish is not yet due.
     [[gnu::noinline]] void markATreeWhoseHalfIsGarbage(std::vector<Node*>& nodes) {
         slots_[0] = testing::buildTree(gc(), 8, &deaths);
-        slots_[0]->right = nullptr;
-        collectNodes(slots_[0], nodes);
+        nodeIn(0)->right = nullptr;
+        collectNodes(nodeIn(0), nodes);
         gc().startIncrementalMark();
         markInSlices();
         ASSERT_FALSE(gc().policy().finishDue());
@@ -117,8 +106,6 @@ protected:
     }
 
     int deaths = 0;
-    Node* slots_[4] = {};
-    std::unique_ptr<GCRoot> root_;
 };
 
 TEST_F(IncrementalMarkTest, BarrierKeepsAChildStoredIntoABlackObjectAlive) {
@@ -127,23 +114,23 @@ TEST_F(IncrementalMarkTest, BarrierKeepsAChildStoredIntoABlackObjectAlive) {
     markInSlices();
     ASSERT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
     // The container is black; its new child is white and referenced from nowhere else.
-    storeNewChild(slots_[0], true);
+    storeNewChild(nodeIn(0), true);
     EXPECT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
     gc().finishIncrementalMark(false, true);
     EXPECT_EQ(deaths, 0);
-    ASSERT_NE(slots_[0]->left.get(), nullptr);
-    EXPECT_EQ(slots_[0]->left->value, 7);
+    ASSERT_NE(nodeIn(0)->left.get(), nullptr);
+    EXPECT_EQ(nodeIn(0)->left->value, 7);
 }
 
 TEST_F(IncrementalMarkTest, ASliceTakesTheBarriersWorkAsSoonAsTheMarkStackRunsDry) {
     slots_[0] = new (&gc()) Node(&deaths);
     gc().startIncrementalMark();
     markInSlices();
-    storeNewChild(slots_[0], true);
+    storeNewChild(nodeIn(0), true);
     ASSERT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
     gc().incrementalMarkSlice();
     EXPECT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
-    EXPECT_EQ(GC::objectBits(slots_[0]->left.get()) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    EXPECT_EQ(GC::objectBits(nodeIn(0)->left.get()) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
     EXPECT_TRUE(gc().marker().barrierStack().empty());
     gc().finishIncrementalMark(false, true);
     EXPECT_EQ(deaths, 0);
@@ -153,7 +140,7 @@ TEST_F(IncrementalMarkTest, ADrainScansNoMoreObjectsThanItsLimitHoweverBushyTheG
     // Conservative nodes are marked at once, up to 20 levels deep: without a count, one entry of a
     // tree ten levels deep would scan all of its 2047 nodes.
     std::vector<uintptr_t*> nodes;
-    slots_[0] = reinterpret_cast<Node*>(conservativeTree(10, nodes));
+    slots_[0] = conservativeTree(10, nodes);
     // A collection that the allocations started (under stress) is finished and its marks cleared.
     if (gc().isMarking()) gc().finishIncrementalMark(false, true);
     gc().finishLazySweep();
@@ -188,10 +175,10 @@ TEST_F(IncrementalMarkTest, WithoutTheBarrierTheSameStoreLosesTheChild) {
     slots_[0] = new (&gc()) Node(&deaths);
     gc().startIncrementalMark();
     markInSlices();
-    storeNewChild(slots_[0], false);
+    storeNewChild(nodeIn(0), false);
     gc().finishIncrementalMark(false, true);
     EXPECT_EQ(deaths, 1);
-    *reinterpret_cast<Node**>(&slots_[0]->left) = nullptr;
+    *reinterpret_cast<Node**>(&nodeIn(0)->left) = nullptr;
 }
 
 TEST_F(IncrementalMarkTest, MutationsBetweenSlicesKeepEveryReachableNode) {
@@ -200,7 +187,7 @@ TEST_F(IncrementalMarkTest, MutationsBetweenSlicesKeepEveryReachableNode) {
     // Between slices: move subtrees around, drop some, graft new ones into marked nodes.
     for (int round = 0; round < 20; ++round) {
         gc().incrementalMarkSlice();
-        Node* node = slots_[0];
+        Node* node = nodeIn(0);
         for (int step = 0; step < round % 9; ++step) {
             Node* next = (step & 1) ? node->left : node->right;
             if (next == nullptr || next->left == nullptr || next->left->left == nullptr) break;
@@ -211,10 +198,10 @@ TEST_F(IncrementalMarkTest, MutationsBetweenSlicesKeepEveryReachableNode) {
             node->left->left = testing::buildTree(gc(), 2, &deaths);
         }
     }
-    const int reachable = testing::countNodes(slots_[0]);
+    const int reachable = testing::countNodes(nodeIn(0));
     gc().finishIncrementalMark(false, true);
     gc().finishLazySweep();
-    EXPECT_EQ(testing::countNodes(slots_[0]), reachable);
+    EXPECT_EQ(testing::countNodes(nodeIn(0)), reachable);
     EXPECT_GT(deaths, 0);
 }
 
@@ -250,7 +237,7 @@ TEST_F(IncrementalMarkTest, DrainsOfOneItemLeaveNoObjectOfConservativeChainsUnsc
             objects.push_back(node);
         }
     }
-    slots_[0] = reinterpret_cast<Node*>(fan);
+    slots_[0] = fan;
     // A collection that the allocations started (under stress) is finished first, so that the marks
     // checked below are those of this test's own drains.
     if (gc().isMarking()) gc().finishIncrementalMark(false, true);
@@ -284,7 +271,7 @@ struct FieldReadingObject : GCObject {
 
 TEST_F(IncrementalMarkTest, AnObjectFreedWhileQueuedIsNotTraced) {
     auto* object = new (&gc()) FieldReadingObject;
-    slots_[0] = reinterpret_cast<Node*>(object);
+    slots_[0] = object;
     gc().startIncrementalMark();
     markInSlices();
     // A store into the black object queues it again; then it is freed while queued: the collector
@@ -310,7 +297,7 @@ TEST_F(IncrementalMarkTest, AnEntryNamingAFreedSlotIsPassedOverAndTheSlotStaysFr
         void* object = gc().alloc(4 * sizeof(void*), GC::kContainsPointers | GC::kZero);
         // A collection that the allocation started (under stress) is finished first, with the object
         // held: the drain below would empty its stack, and a free while it marks leaves the item to it.
-        slots_[0] = static_cast<Node*>(object);
+        slots_[0] = object;
         if (gc().isMarking()) gc().finishIncrementalMark(false, true);
         gc().finishLazySweep();
         slots_[0] = nullptr;
@@ -331,13 +318,13 @@ TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
     // The slice budgets follow the measured marking rate, so how much allocation a cycle takes varies.
     for (int i = 0; i < 4000 && (i < 3 || gc().policy().collections() < before + 3); ++i) {
         slots_[1] = testing::buildTree(gc(), 8, &deaths);
-        slots_[0]->left->left->value = i;
+        nodeIn(0)->left->left->value = i;
     }
     EXPECT_GE(gc().policy().collections(), before + 3);
     EXPECT_GE(gc().policy().slices(), gc().policy().collections());
     EXPECT_GT(deaths, 0);
-    EXPECT_EQ(testing::countNodes(slots_[0]), 8191);
-    EXPECT_EQ(testing::countNodes(slots_[1]), 511);
+    EXPECT_EQ(testing::countNodes(nodeIn(0)), 8191);
+    EXPECT_EQ(testing::countNodes(nodeIn(1)), 511);
 }
 
 TEST_F(IncrementalMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
@@ -396,7 +383,7 @@ TEST_F(MarkStallTest, StoresWithoutAllocationAskOnceForTheStalledMarksWork) {
     EXPECT_EQ(requests(), safePoints);
     EXPECT_EQ(gc().policy().collections(), before + 1);
     EXPECT_GT(deaths, 0);
-    EXPECT_EQ(testing::countNodes(slots_[0]), 256);
+    EXPECT_EQ(testing::countNodes(nodeIn(0)), 256);
     // With no mark running, the stores ask for nothing more.
     swapChildren(nodes);
     EXPECT_EQ(requests(), safePoints);
@@ -413,7 +400,7 @@ TEST_F(MarkStallTest, AnAllocationBetweenTheStoresLeavesTheMarkToItsSlices) {
     EXPECT_TRUE(gc().isMarking());
     EXPECT_EQ(gc().policy().collections(), before);
     gc().finishIncrementalMark(false, true);
-    EXPECT_EQ(testing::countNodes(slots_[0]), 256);
+    EXPECT_EQ(testing::countNodes(nodeIn(0)), 256);
 }
 
 // Mutator allocation between slices, with no marking done: it uses up the cycle's allowance.
@@ -443,7 +430,7 @@ TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
     ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
     gc().collectionWork(0);
     EXPECT_FALSE(gc().isMarking());
-    EXPECT_EQ(testing::countNodes(slots_[0]), 127);
+    EXPECT_EQ(testing::countNodes(nodeIn(0)), 127);
     EXPECT_EQ(deaths, 0);
 }
 
@@ -501,7 +488,7 @@ TEST_F(IncrementalMarkTest, AStoreIntoAnObjectBlackenedFromTheStackKeepsWhatItSt
     slots_[0] = parent;
     gc().finishIncrementalMark(false, true);
     EXPECT_EQ(deaths, 0);
-    EXPECT_EQ(slots_[0]->left->value, 7);
+    EXPECT_EQ(nodeIn(0)->left->value, 7);
 }
 
 class StressedMarkTest : public IncrementalMarkTest {
@@ -517,12 +504,12 @@ TEST_F(StressedMarkTest, CollectingOnEveryAllocationKeepsEveryReachableNode) {
     slots_[0] = testing::buildTree(gc(), 6, &deaths);
     for (int round = 0; round < 30; ++round) {
         slots_[1] = testing::buildTree(gc(), 4, &deaths);
-        slots_[0]->right->left = slots_[1]->left;
-        slots_[0]->left = testing::buildTree(gc(), 3, &deaths);
+        nodeIn(0)->right->left = nodeIn(1)->left;
+        nodeIn(0)->left = testing::buildTree(gc(), 3, &deaths);
     }
     EXPECT_GT(gc().policy().collections(), 100u);
-    EXPECT_EQ(testing::countNodes(slots_[1]), 31);
-    EXPECT_EQ(testing::countNodes(slots_[0]->left), 15);
+    EXPECT_EQ(testing::countNodes(nodeIn(1)), 31);
+    EXPECT_EQ(testing::countNodes(nodeIn(0)->left), 15);
     EXPECT_GT(deaths, 0);
 }
 

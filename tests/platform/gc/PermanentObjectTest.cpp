@@ -39,10 +39,6 @@ protected:
         gc().writeBarrierTrapAddress(&objects[2][count / 2]);
         objects[2][count / 2] = third;
     }
-    // Runs slices until the marker has nothing queued.
-    void markInSlices() {
-        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
-    }
     // Complete collections, each with a mark in slices, and allocation in between.
     void collectSeveralTimes() {
         for (int round = 0; round < 3; ++round) {
