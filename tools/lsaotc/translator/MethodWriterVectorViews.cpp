@@ -3,7 +3,9 @@
 // a vector in a loop that calls nothing goes through a view the body keeps in locals, one per vector kind and register the vector was read from (and one
 // per kind for vectors from anywhere else), so that two vectors a loop indexes keep a view each.
 // Every view is forgotten after code that may change a vector, which the access through a view does
-// itself on its rare path.
+// itself on its rare path. Outside every loop, accesses of one view in a run of code that calls
+// nothing between them (straightRuns) go through it too: the first reads the vector as an access
+// without a view does, the others test only the object and the index.
 //
 // A loop may also call methods of the block whose bodies leave views true (TranslatedMethod::
 // leavesVectorViews), by name: such a call keeps the views on those paths and forgets them on the
@@ -121,7 +123,8 @@ template <typename KeepsViews>
 
 // By layout index, whether the instruction lies in a loop that calls nothing: the innermost loop
 // around it (from a backward branch's target to the branch) has no instruction that calls out.
-// Elsewhere a view would be read again at every access, which costs more than reading the vector.
+// Elsewhere a view would be read again at most accesses, which costs more than reading the vector
+// (straightRuns finds where it is not).
 template <typename KeepsViews>
 [[nodiscard]] std::vector<bool> inLoopsWithoutCalls(const StackLayout& layout, const VerifiedMethod& types,
                                                     KeepsViews keepsViews) {
@@ -168,6 +171,22 @@ template <typename KeepsViews>
   return out;
 }
 
+// By layout index, the run of code the instruction lies in: runs are numbered in layout order and
+// each instruction that calls out starts the next, so that two accesses of one run have no call
+// between them along the layout (a path from elsewhere may join, which only decides whether a view
+// is read again).
+template <typename KeepsViews>
+[[nodiscard]] std::vector<int> straightRuns(const StackLayout& layout, const VerifiedMethod& types, KeepsViews keepsViews) {
+  std::vector<int> out(layout.instructions.size(), 0);
+  int run = 0;
+  for (std::size_t k = 0; k < layout.instructions.size(); ++k) {
+    const LaidOutInstruction& entry = layout.instructions[k];
+    if (entry.reached && callsOut(entry.instruction, types.instructions.at(entry.instruction.offset), keepsViews)) ++run;
+    out[k] = run;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool MethodWriter::isOwnPartMethod(std::int32_t method) const {
@@ -199,10 +218,18 @@ void MethodWriter::findVectorViews() {
         return callsOnlyMethods(call, [&](std::int32_t method) { return isOwnPartMethod(method); });
       })
                                   : viewed;
+  // The accesses outside every loop: a loop that calls out reads its vectors directly.
+  struct StraightAccess {
+    int index;
+    const VerifiedInstruction* types;
+    std::string view;
+    const char* vectorClass;
+  };
+  std::vector<StraightAccess> straight;
   for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
     const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
     const lsc::block::Instruction& in = entry.instruction;
-    if (!entry.reached || !viewedIfCalleesKeep[static_cast<std::size_t>(k)]) continue;
+    if (!entry.reached) continue;
     const VerifiedInstruction& types = types_->instructions.at(in.offset);
     std::optional<ViewedKind> kind;
     int objectSlot = 0;
@@ -215,14 +242,24 @@ void MethodWriter::findVectorViews() {
       objectSlot = length->second;
     }
     if (!kind) continue;
-    if (!viewed[static_cast<std::size_t>(k)]) {
-      awaitsViewKeepingCallees_ = true;
-      continue;
-    }
     const int source = pushedRegister(layout_, k, objectSlot);
     const std::string name = std::string("vectorView") + kind->letter + (source >= 0 ? num(source) : "");
+    if (!viewed[static_cast<std::size_t>(k)]) {
+      if (viewedIfCalleesKeep[static_cast<std::size_t>(k)]) awaitsViewKeepingCallees_ = true;
+      if (!inLoop(in.offset)) straight.push_back({k, &types, name, kind->vectorClass});
+      continue;
+    }
     vectorViewOfAccess_[&types] = name;
     vectorViews_.emplace(name, kind->vectorClass);
+  }
+  // Outside every loop, a view where a run reads it twice or more.
+  const std::vector<int> runs = straightRuns(layout_, *types_, keepsViews);
+  std::map<std::pair<int, std::string>, int> accessesOfRun;
+  for (const StraightAccess& access : straight) ++accessesOfRun[{runs[static_cast<std::size_t>(access.index)], access.view}];
+  for (const StraightAccess& access : straight) {
+    if (accessesOfRun[{runs[static_cast<std::size_t>(access.index)], access.view}] < 2) continue;
+    vectorViewOfAccess_[access.types] = access.view;
+    vectorViews_.emplace(access.view, access.vectorClass);
   }
   for (const auto& [name, vectorClass] : vectorViews_) {
     forgetVectorViews_ += (forgetVectorViews_.empty() ? "" : " ") + name + ".object = nullptr;";

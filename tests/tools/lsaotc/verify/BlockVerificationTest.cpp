@@ -35,6 +35,13 @@ std::vector<std::uint8_t> compileBytes(const std::string& source) {
   return bytes.ok() ? std::move(bytes).value() : std::vector<std::uint8_t>();
 }
 
+// How many times part occurs in text.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // The bound calls with an int result of a verified block, in code order.
 std::vector<const BoundCall*> intCallsOf(const VerifiedBlock& types) {
   std::vector<const BoundCall*> calls;
@@ -694,12 +701,34 @@ TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
   ASSERT_FALSE(sum.empty()) << typed.source;
   EXPECT_NE(sum.find("inView(vectorViewN1, object, "), std::string::npos) << sum;
   EXPECT_NE(sum.find("viewsBackEdgeOnBudget(vm, env, pollBudget, vectorViewI2, vectorViewN1);"), std::string::npos) << sum;
-  std::size_t forgets = 0;
-  for (std::size_t at = sum.find("vectorViewI2.object = nullptr;"); at != std::string::npos;
-       at = sum.find("vectorViewI2.object = nullptr;", at + 1)) {
-    ++forgets;
-  }
-  EXPECT_EQ(forgets, 2u) << sum;
+  EXPECT_EQ(occurrences(sum, "vectorViewI2.object = nullptr;"), 2u) << sum;
+}
+
+// Outside loops, reads of one vector with nothing called between them go through one view, which the
+// call after them forgets; a read alone, or reads a call separates, take the vector's own access.
+TEST(BlockVerificationTest, StraightReadsOfOneVectorShareAView) {
+  const BlockTranslation typed = translateBothWays(
+      "var log:Array = [];\n"
+      "function note(x:Number):void { log.push(x); }\n"
+      "function pair(v:Vector.<Number>, at:int):Number {\n"
+      "  var x:Number = v[at] + v[int(at + 1)];\n"
+      "  note(x);\n"
+      "  return x;\n"
+      "}\n"
+      "function apart(v:Vector.<Number>, w:Vector.<int>, at:int):Number {\n"
+      "  var x:Number = v[at];\n"
+      "  note(x);\n"
+      "  return x + v[int(at + 1)] + w[at];\n"
+      "}\n"
+      "pair(new <Number>[1, 2], 0);\n"
+      "apart(new <Number>[1, 2], new <int>[3], 0);\n").typed;
+  const std::string pair = definitionHolding(typed.source, "inView(vectorViewN1, object, ");
+  ASSERT_FALSE(pair.empty()) << typed.source;
+  EXPECT_EQ(occurrences(pair, "inView(vectorViewN1, object, "), 2u) << pair;
+  EXPECT_NE(pair.find("vectorViewN1.object = nullptr;\n"), std::string::npos) << pair;
+  const std::string apart = definitionHolding(typed.source, "vectorGet<vexcore::IntVectorObject>(");
+  ASSERT_FALSE(apart.empty()) << typed.source;
+  EXPECT_EQ(apart.find("VectorView<"), std::string::npos) << apart;
 }
 
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
