@@ -23,9 +23,11 @@ public:
             RCObject::decrementRef(referent);
             return;
         }
-        if (gc.dropIsMootInSweep(referent)) return;
+        // The referent is written at the queue's end either way and counted in only when its drop
+        // matters: whether it does follows no pattern, and a branch on it mispredicts often.
         Queue& queued = queue_;
-        queued.referents[queued.count++] = referent;
+        queued.referents[queued.count] = referent;
+        queued.count += gc.dropIsMootInSweep(referent) ? 0 : 1;
         if (queued.count == kBatch) makeQueued();
     }
     // Makes the queued drops: the sweep calls it once its destructors have run, before it releases the

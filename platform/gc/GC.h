@@ -193,8 +193,7 @@ public:
     [[nodiscard]] bool dropIsMootInSweep(const void* object) const {
         const GCBlockHeader* block = smallBlockInSweep(object);
         if (block == nullptr) return false;
-        const uint8_t bits = block->common.bitsOf(object);
-        return sweepHasPassed(block) ? (bits & ObjectBits::kFinalizable) == 0 : (bits & ObjectBits::kMarked) == 0;
+        return (block->common.bitsOf(object) & survivorBitInSweep(block)) == 0;
     }
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
@@ -499,6 +498,14 @@ private:
     }
     // Whether the running sweep has finalized the block's dead objects (it gives the block the mark's parity).
     [[nodiscard]] bool sweepHasPassed(const GCBlockHeader* block) const { return (block->parity & 1) == markParity_; }
+    // The bit that every survivor in the block holds while the sweep runs: the mark before the sweep
+    // passes the block, the finalizable bit after (see dropIsMootInSweep). Worked out without a
+    // branch: whether the sweep has passed the block of a dead object's referent follows no pattern
+    // a predictor learns.
+    [[nodiscard]] uint8_t survivorBitInSweep(const GCBlockHeader* block) const {
+        const auto passed = static_cast<uint8_t>(sweepHasPassed(block));
+        return static_cast<uint8_t>(ObjectBits::kMarked + passed * (ObjectBits::kFinalizable - ObjectBits::kMarked));
+    }
     // The sweep's passes.
     void pruneWeakRefs();
     void finalizePass();

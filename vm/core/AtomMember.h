@@ -67,6 +67,8 @@ public:
     // a dead object's references are dropped: a sweep leaves out those of referents it finalizes itself
     // and batches the others. The slots keep their values, which nothing reads again.
     static void releaseDead(const pelgc::GC& gc, const Atom* slots, std::size_t count);
+    // The same for pairCount (key, value) pairs of a dead table's words.
+    static void releaseDeadPairs(const pelgc::GC& gc, const Atom* words, std::size_t pairCount);
     // Releases the values of count slots and leaves the null object value in each.
     static void releaseToNull(Atom* slots, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {

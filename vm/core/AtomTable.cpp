@@ -62,7 +62,7 @@ void AtomTable::destroy() {
     // The array goes with the table: its words are not cleared first, as the collector clears what it
     // frees, and the array is its table's alone.
     AtomTablePairs* array = pairs();
-    AtomMember::releaseDead(*array->gc(), array->words(), atomWords());
+    AtomMember::releaseDeadPairs(*array->gc(), array->words(), pairCapacity());
     pairsWord_ = 0;
     size_ = 0;
     capacityLog_ = 0;

@@ -172,6 +172,76 @@ TEST_F(AtomTableTest, CountsFollowEntriesInAndOut) {
     EXPECT_EQ(table.pairs(), nullptr);
 }
 
+// A dead table drops one count from every counted key and value it holds, whatever their kinds, and
+// touches nothing else: destroyed outside a sweep (each count falls at once), and dying with its
+// holder in a sweep (the referents held elsewhere keep their other counts). Empty and deleted entries
+// sit among them.
+TEST_F(AtomTableTest, ADeadTableDropsOneCountFromEachCountedKeyAndValue) {
+    const Atom interned = name("interned");
+    const auto counted = [&](Atom tag) { return pointerAtom(new (&gc()) CountedThing(), tag); };
+    struct Entry {
+        Atom key;
+        Atom value;
+    };
+    const auto entries = [&] {
+        return std::vector<Entry>{
+            {object(), object()},
+            {object(), counted(kStringTag)},
+            {interned, counted(kNamespaceTag)},
+            {integer(7), object()},
+            {object(), integer(8)},
+            {object(), kNullObjectAtom},
+            {integer(9), kUndefinedAtom},
+        };
+    };
+    // The counted atoms among the entries (the interned name aside), each held once more by the test.
+    Atom held[16] = {};
+    std::size_t heldCount = 0;
+    pelgc::GCRoot heldRoot(&gc(), held, sizeof held);
+    const auto hold = [&](const std::vector<Entry>& list) {
+        heldCount = 0;
+        for (const Entry& entry : list) {
+            for (const Atom atom : {entry.key, entry.value}) {
+                if (!isCountedAtom(atom) || atom == interned) continue;
+                static_cast<pelgc::RCObject*>(atomPointer(atom))->incrementRef();
+                held[heldCount++] = atom;
+            }
+        }
+    };
+    const auto expectCounts = [&](uint32_t expected, const char* when) {
+        for (std::size_t i = 0; i < heldCount; ++i) EXPECT_EQ(countOf(held[i]), expected) << when << ", atom " << i;
+    };
+    const auto release = [&] {
+        for (std::size_t i = 0; i < heldCount; ++i) pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(atomPointer(held[i])));
+        heldCount = 0;
+    };
+
+    // Outside a sweep.
+    table.init(&gc(), 4);
+    const std::vector<Entry> destroyed = entries();
+    for (const Entry& entry : destroyed) table.put(entry.key, entry.value);
+    const Atom removed = object();
+    table.put(removed, object());
+    (void)table.remove(removed);
+    hold(destroyed);
+    ASSERT_EQ(heldCount, 8u);
+    expectCounts(2, "in the table");
+    table.destroy();
+    expectCounts(1, "table destroyed");
+    release();
+
+    // In a sweep: nothing roots the holder.
+    AtomTableHolder* holder = AtomTableHolder::create(&gc(), 4);
+    const std::vector<Entry> swept = entries();
+    for (const Entry& entry : swept) holder->put(entry.key, entry.value);
+    hold(swept);
+    expectCounts(2, "in the holder");
+    holder = nullptr;
+    gc().collect(false);
+    expectCounts(1, "holder swept");
+    release();
+}
+
 // The words that mark empty and deleted entries, and marked keys in tables that use the mark, are
 // never stored and never found.
 TEST_F(AtomTableTest, UnstorableKeysAreIgnored) {
