@@ -10,7 +10,7 @@
 
 namespace vexcore {
 
-inline void copyShortText(void* destination, const void* source, std::size_t count) {
+[[gnu::always_inline]] inline void copyShortText(void* destination, const void* source, std::size_t count) {
     auto* to = static_cast<uint8_t*>(destination);
     const auto* from = static_cast<const uint8_t*>(source);
     const auto moveOverlapping = [&]<typename Word>(Word) {

@@ -7,6 +7,7 @@
 #include "platform/gc/GCAllocFree.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCObjectObserver.h"
+#include "vm/core/DecimalDigits.h"
 #include "vm/core/SampledTypeCodes.h"
 #include "vm/core/ShortTextCopy.h"
 #include "vm/core/StringLimits.h"
@@ -356,30 +357,21 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     return grown;
 }
 
-// Inline in its two callers: each one's piece and length then fold its tests.
-[[gnu::always_inline]] inline String* String::joinedExactly(const Piece& piece, bool known7Bit) {
-    const int64_t total = int64_t{length_} + piece.count;
-    String* joined = total <= kInlineTextBytes
-                         ? createInline(gc(), static_cast<int32_t>(total), 0, known7Bit)
-                         : createDynamic(gc(), nullptr, static_cast<int32_t>(total), 0, known7Bit, 0);
-    // This string and the piece's source, read through their pointers after the allocation, were seen
-    // on the stack and kept. A source's units and their count are read through it, so that nothing of
-    // the piece is held across the allocation.
-    auto* units = static_cast<uint8_t*>(const_cast<void*>(joined->textAddress()));
-    copyShortText(units, textAddress(), static_cast<std::size_t>(length_));
-    const void* pieceUnits = piece.source != nullptr ? piece.source->textAddress() : piece.units;
-    const int32_t pieceCount = piece.source != nullptr ? piece.source->length_ : piece.count;
-    copyShortText(units + length_, pieceUnits, static_cast<std::size_t>(pieceCount));
-    return joined;
-}
-
-String* String::appendAsciiText(const char* bytes, int32_t count) {
-    const int64_t total = int64_t{length_} + count;
-    if (count == 0 || width() != 0 || isAppendable() || total >= kLengthLimit || roomAfter(count, 0) != nullptr) {
-        const Piece piece{bytes, count, 0, nullptr};
-        return appendPieces(&piece, 1);
+String* String::appendDecimal(int64_t value) {
+    const bool negative = value < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const int32_t count = decimalLength(magnitude) + (negative ? 1 : 0);
+    uint8_t* end = nullptr;
+    if (String* joined = joinedExactly(count, true, end)) [[likely]] {
+        if (negative) *end = '-';
+        writeDecimalBackwards(magnitude, reinterpret_cast<char*>(end + count));
+        return joined;
     }
-    return joinedExactly(Piece{bytes, count, 0, nullptr}, isKnown7Bit());
+    char digits[kMaxDecimalDigits + 1];
+    char* first = writeDecimalBackwards(magnitude, digits + sizeof digits);
+    if (negative) *--first = '-';
+    const Piece piece{first, count, 0, nullptr};
+    return appendPieces(&piece, 1);
 }
 
 String* String::append(const String* other) {
@@ -392,12 +384,15 @@ String* String::concat(String* left, String* right) {
     if (right == nullptr || right->isEmpty()) return left;
     // Left is not empty: no shared one-unit string can be the result.
     const int64_t total = int64_t{left->length_} + right->length_;
-    if (left->width() == 0 && right->width() == 0 && !left->isAppendable() && total <= kInlineTextBytes &&
-        left->roomAfter(right->length_, 0) == nullptr) {
-        // Two short 8-bit texts (a word made of syllables, a name and its suffix) join into a new inline
-        // string at once, as appendPieces would join them.
-        return left->joinedExactly(Piece{nullptr, right->length_, 0, right},
-                                   left->isKnown7Bit() && right->isKnown7Bit());
+    // Two short 8-bit texts (a word made of syllables, a name and its suffix) join into a new inline
+    // string at once, as appendPieces would join them. The right string, read through its pointer
+    // after the allocation, was seen on the stack and kept.
+    uint8_t* end = nullptr;
+    if (right->width() == 0 && total <= kInlineTextBytes) {
+        if (String* joined = left->joinedExactly(right->length_, right->isKnown7Bit(), end)) {
+            copyShortText(end, right->textAddress(), static_cast<std::size_t>(right->length_));
+            return joined;
+        }
     }
     const Piece piece{right->textAddress(), right->length_, right->width(), right};
     return left->appendPieces(&piece, 1);

@@ -8,6 +8,7 @@
 
 #include "platform/gc/GCWordMember.h"
 #include "platform/gc/RCObject.h"
+#include "vm/core/ShortTextCopy.h"
 #include "vm/core/StringContext.h"
 
 namespace vexcore {
@@ -179,11 +180,18 @@ public:
     // appendable and its buffer has room after it, the units are written there and this string
     // itself becomes the longer text (no new string).
     [[nodiscard]] String* appendPieces(const Piece* pieces, int32_t pieceCount);
-    // This string's units followed by count 7-bit bytes that belong to no string (a number's
-    // digits): appendPieces of that one piece. A string without room after it and not appendable
-    // gets one buffer of the joined length only (inline text when short), not room to double: such a
-    // join mostly makes a name or a key, which nothing appends to.
-    [[nodiscard]] String* appendAsciiText(const char* bytes, int32_t count);
+    // This string's units followed by the decimal text of value (a name and its index, "v" + i).
+    // An 8-bit string without room after it and not appendable gets one string of the joined length
+    // only (inline text when short), not room to double: such a join mostly makes a name or a key,
+    // which nothing appends to; the digits are written straight into it. Any other string takes
+    // appendPieces of the digits.
+    [[nodiscard]] String* appendDecimal(int64_t value);
+    // A new string of this string's text followed by count 8-bit units (1 or more) that the caller
+    // writes at end before anything else reads the string, for a join that makes a new string of
+    // exactly the joined length (inline text when short): onto an 8-bit string that has no room
+    // after its text and is not appendable; else null (such a join grows as appendPieces does).
+    // known7Bit tells whether the units to come are all below 128.
+    [[nodiscard]] String* joinedExactly(int32_t count, bool known7Bit, uint8_t*& end);
     // Room for count more units of a width (0: 8-bit, 1: 16-bit) right after an appendable string's
     // text, in its buffer's spare room: where to write them, or null when they do not fit there.
     // The caller writes exactly count units there, in this string's width, then calls
@@ -280,10 +288,6 @@ private:
     // Where count more units of a width go right after this string's text, in its buffer owner's
     // spare room, when they fit there and nobody has grown the buffer past this string's end; else null.
     [[nodiscard]] void* roomAfter(int32_t count, int32_t unitsWidth);
-    // This 8-bit string's units followed by an 8-bit piece's, in a new string of the joined length only
-    // (inline text when short), not room to grow: the join of appendAsciiText and of concat's short
-    // texts. A piece with a source string is read through it after the allocation.
-    [[nodiscard]] String* joinedExactly(const Piece& piece, bool known7Bit);
     void setSpareUnits(int32_t units) {
         flags_ = (flags_ & ((1u << kSpareShift) - 1)) | (static_cast<uint32_t>(units) << kSpareShift);
     }
@@ -341,6 +345,22 @@ inline void* String::roomAfter(int32_t count, int32_t unitsWidth) {
         return nullptr;
     }
     return reinterpret_cast<uint8_t*>(owner->buffer_.get()) + (static_cast<std::size_t>(end) << width());
+}
+
+// Inline at its few calls: each join's own checks and copy are a few instructions.
+[[gnu::always_inline]] inline String* String::joinedExactly(int32_t count, bool known7Bit, uint8_t*& end) {
+    const int64_t total = int64_t{length_} + count;
+    if (count <= 0 || width() != 0 || isAppendable() || total >= kLengthLimit || roomAfter(count, 0) != nullptr) {
+        return nullptr;
+    }
+    known7Bit = known7Bit && isKnown7Bit();
+    String* joined = total <= kInlineTextBytes ? createInline(gc(), static_cast<int32_t>(total), 0, known7Bit)
+                                               : createDynamic(gc(), nullptr, static_cast<int32_t>(total), 0, known7Bit, 0);
+    // This string, read through its pointer after the allocation, was seen on the stack and kept.
+    auto* units = static_cast<uint8_t*>(const_cast<void*>(joined->textAddress()));
+    copyShortText(units, textAddress(), static_cast<std::size_t>(length_));
+    end = units + length_;
+    return joined;
 }
 
 inline void* String::spareEndFor(int32_t count, int32_t unitsWidth) {

@@ -1,6 +1,7 @@
 #include "vm/core/TextJoin.h"
 
 #include "vm/core/NumericUtil.h"
+#include "vm/core/OwnTextAppend.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
@@ -72,19 +73,47 @@ String* joinTextSteps(VmCore& core, const TextPart* parts, int32_t count, bool m
     return result != nullptr ? result : core.emptyString();
 }
 
+// The parts in one new inline string when the join makes one (appendPieces would make that same
+// string): the first part a non-empty 8-bit string with no room after its text and not appendable,
+// the others 8-bit strings and whole numbers, the joined text short enough to be inline. The parts
+// are measured first, then copied and the digits written straight where they go. Else null.
+String* joinShortText(const TextPart* parts, int32_t count) {
+    const TextPart& first = parts[0];
+    if (first.kind != TextPart::Kind::kString || first.string == nullptr || first.string->isEmpty()) return nullptr;
+    int64_t units = 0;
+    bool known7Bit = true;
+    for (int32_t i = 1; i < count; ++i) {
+        if (!own_text::measure(parts[i], units)) return nullptr;
+        if (parts[i].kind == TextPart::Kind::kString) known7Bit = known7Bit && parts[i].string->isKnown7Bit();
+    }
+    if (units == 0 || first.string->length() + units > String::kInlineTextBytes) return nullptr;
+    uint8_t* end = nullptr;
+    String* joined = const_cast<String*>(first.string)->joinedExactly(static_cast<int32_t>(units), known7Bit, end);
+    if (joined == nullptr) return nullptr;
+    // The parts' strings, read through their pointers after the allocation, were seen on the stack
+    // and kept.
+    auto* text = reinterpret_cast<char*>(end);
+    for (int32_t i = 1; i < count; ++i) text = own_text::write(parts[i], text);
+    return joined;
+}
+
+// Any join but a string followed by a whole number; out of line, so that that join needs no frame.
+[[gnu::noinline]] String* joinOtherText(VmCore& core, const TextPart* parts, int32_t count) {
+    if (String* joined = joinShortText(parts, count)) return joined;
+    return joinTextSteps(core, parts, count, false);
+}
+
 }  // namespace
 
 String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
-    // A string followed by a whole number (a name and its index): the digits join the string's text
-    // without pieces or steps.
+    // A string followed by a whole number (a name and its index): the digits are written straight
+    // into the joined string, without pieces or steps.
     int64_t integer = 0;
     if (count == 2 && parts[0].kind == TextPart::Kind::kString && parts[0].string != nullptr &&
         parts[1].readsAsInteger(integer)) {
-        char digits[kTextJoinDigits];
-        const std::string_view text = *NumericUtil::intToText(integer, digits, 10, false);
-        return const_cast<String*>(parts[0].string)->appendAsciiText(text.data(), static_cast<int32_t>(text.size()));
+        return const_cast<String*>(parts[0].string)->appendDecimal(integer);
     }
-    return joinTextSteps(core, parts, count, false);
+    return joinOtherText(core, parts, count);
 }
 
 String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count) {

@@ -243,7 +243,7 @@ TEST_F(StringTest, ShortJoinsKeepTheirTextInlineAndLongerOnesGetRoomToGrow) {
 TEST_F(StringTest, DigitsAppendedToAStringWithoutRoomGetABufferOfTheJoinedLengthOnly) {
     static const char constant[] = "v";
     String* name = String::createLatin1(core(), constant, 1, 0, true);
-    String* joined = name->appendAsciiText("1234", 4);
+    String* joined = name->appendDecimal(1234);
     EXPECT_TRUE(joined->hasInlineText());
     EXPECT_TRUE(joined->isKnown7Bit());
     EXPECT_EQ(unitsOf(joined), u"v1234");
@@ -251,7 +251,7 @@ TEST_F(StringTest, DigitsAppendedToAStringWithoutRoomGetABufferOfTheJoinedLength
     EXPECT_LT(capacityOf(joined), 32);
     EXPECT_EQ(unitsOf(name), u"v");
     // The same string joined again makes a text of its own; the first keeps its units.
-    EXPECT_EQ(unitsOf(name->appendAsciiText("-5", 2)), u"v-5");
+    EXPECT_EQ(unitsOf(name->appendDecimal(-5)), u"v-5");
     EXPECT_EQ(unitsOf(joined), u"v1234");
     // Further growth of the result follows the usual rule.
     EXPECT_EQ(unitsOf(joined->append(latin1("x"))), u"v1234x");
@@ -260,22 +260,62 @@ TEST_F(StringTest, DigitsAppendedToAStringWithoutRoomGetABufferOfTheJoinedLength
 TEST_F(StringTest, DigitsAppendedElsewhereGrowAsAppendPiecesDoes) {
     // Room after the text: a view on the grown buffer.
     String* room = roomy("ab", 20);
-    String* view = room->appendAsciiText("12", 2);
+    String* view = room->appendDecimal(12);
     EXPECT_TRUE(view->isDependent());
     EXPECT_EQ(view->master(), room);
     EXPECT_EQ(unitsOf(view), u"ab12");
     // An appendable string grows itself.
     String* own = roomy("cd", 20);
     own->markAppendable();
-    EXPECT_EQ(own->appendAsciiText("3", 1), own);
+    EXPECT_EQ(own->appendDecimal(3), own);
     EXPECT_EQ(unitsOf(own), u"cd3");
-    // 16-bit text stays 16-bit; empty text and empty digits.
-    String* wideJoin = wide(u"\u0416")->appendAsciiText("-7", 2);
+    // 16-bit text stays 16-bit; the empty text.
+    String* wideJoin = wide(u"\u0416")->appendDecimal(-7);
     EXPECT_TRUE(wideJoin->is16Bit());
     EXPECT_EQ(unitsOf(wideJoin), u"\u0416-7");
-    EXPECT_EQ(unitsOf(core()->emptyString()->appendAsciiText("42", 2)), u"42");
-    String* alone = latin1("alone");
-    EXPECT_EQ(alone->appendAsciiText("", 0), alone);
+    EXPECT_EQ(unitsOf(core()->emptyString()->appendDecimal(42)), u"42");
+}
+
+TEST_F(StringTest, DecimalTextsAtTheEdgesJoinTheDigitsOfEveryMagnitude) {
+    // Every digit count, both signs, the 64-bit bounds, and joins on either side of the longest
+    // inline text (32 bytes): the text and the joined length only, whichever storage holds it.
+    const std::string thirty(30, 'x');
+    const struct {
+        std::string base;
+        int64_t value;
+        std::string text;
+    } rows[] = {
+        {"v", 0, "v0"},
+        {"v", 9, "v9"},
+        {"v", 10, "v10"},
+        {"v", -1, "v-1"},
+        {"v", -10, "v-10"},
+        {"v", 99999, "v99999"},
+        {"v", 100000, "v100000"},
+        {"v", 4294967295, "v4294967295"},
+        {"v", 4294967296, "v4294967296"},
+        {"v", INT64_MAX, "v9223372036854775807"},
+        {"v", INT64_MIN, "v-9223372036854775808"},
+        {"", 7, "7"},
+        {"", -7, "-7"},
+        {thirty, 12, thirty + "12"},
+        {thirty, 123, thirty + "123"},
+        {thirty, -12, thirty + "-12"},
+        {thirty, 1000000007, thirty + "1000000007"},
+    };
+    for (const auto& row : rows) {
+        // A static base: no room after its text.
+        String* base = String::createLatin1(core(), row.base.c_str(), -1, 0, true);
+        String* joined = base->appendDecimal(row.value);
+        EXPECT_EQ(unitsOf(joined), unitsOf(row.text)) << row.text;
+        if (row.text.size() <= 32) {
+            EXPECT_TRUE(joined->hasInlineText()) << row.text;
+        } else {
+            EXPECT_TRUE(joined->isDynamic()) << row.text;
+            EXPECT_LT(capacityOf(joined), 2 * joined->length()) << row.text;
+        }
+        EXPECT_EQ(unitsOf(base), unitsOf(row.base)) << row.text;
+    }
 }
 
 // A static 8-bit string of the given length over zero pages that are reserved, never touched.
