@@ -46,6 +46,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     exceptions.caught         # the VM's errors, thrown through nested tries and finally
     forin.built_at_once       # parsed members held on the native stack until their object is made
     forin.enumerate           # property names enumerated into new strings
+    function.leaf_entries     # leaf methods' Number results made as native code calls them
     json.reference_parse      # parsed objects and arrays
     json.stringify            # texts built from objects, replacers and toJSON results
     object.string_keys        # short joined keys counted, read and deleted while collections run

@@ -641,8 +641,9 @@ private:
 }
 
 // The leaf expression of callee (see LeafExpression.h) that a call with args[1 .. argc] evaluates in
-// place of running the body, when the call's arguments pass unchecked (a typed-arguments call form's,
-// of the declared types) and nothing could tell the two apart: the method's entry is still the
+// place of running the body, when the call's arguments are of the declared types (a typed-arguments
+// call form's, which pass unchecked, or an entry's from native code, which its invoker coerced) and
+// nothing could tell the two apart: the method's entry is still the
 // interpreter's (see signatureForNestedCall; of whatever core: the expression reads nothing of one),
 // the call passes every parameter, no trace is written, no observer watches calls (the profiler and
 // the debugger see each call begin) and the stack check finds nothing (the invoker then delivers the
@@ -1039,9 +1040,10 @@ namespace {
     return enterKeptActivation(*kept, verbose, argc, argv, keptState);
 }
 
-}  // namespace
-
-Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
+// An entry from native code that runs the body: on the kept activation when the caller keeps one
+// and it is free, else on a frame of its own.
+[[gnu::noinline]] Atom enterBody(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
+                                 KeptEntryState* keptState) {
     if (keptState == nullptr) return enterOnOwnFrame(env, signature, argc, argv, nullptr);
     auto* kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
     if (kept == nullptr || kept->activation.prepared->env != env || kept->activation.prepared->signature != signature ||
@@ -1051,6 +1053,23 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     const ActivationMethod& prepared = *kept->activation.prepared;
     const bool verbose = beginEntry(prepared.core, prepared.method, prepared.toplevel);
     return enterKeptActivation(*kept, verbose, argc, argv, *keptState);
+}
+
+}  // namespace
+
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
+    // Native code's calls of a leaf method (a sort's comparator), their arguments coerced by the
+    // invoker, evaluate it without a frame (see evaluatedLeaf), its result the number as the body's
+    // return leaves the frame. The body's entry is a call of its own, so that this test is all the
+    // other methods' entries add.
+    if (env->method()->leafExpression() != nullptr) [[unlikely]] {
+        VmCore& core = *env->core();
+        if (const LeafExpression* leaf = evaluatedLeaf(core, env, argc)) {
+            const double value = leaf->evaluate(argv);
+            return leaf->returnsInt() ? VmCore::intToAtom(static_cast<int32_t>(value)) : numberAtom(core, value, nullptr);
+        }
+    }
+    return enterBody(env, signature, argc, argv, keptState);
 }
 
 namespace {

@@ -19,7 +19,8 @@ struct KeptActivation;
 // by one of the interpreter invokers or by a prepared invocation doing their work (the only
 // callers). The activation pushes a CallFrame for the method, keeps the offset of the current
 // instruction for the exception handler search, and polls for interrupts on backward branches. Under
-// the core's "interp" verbose word every instruction is traced to the core console.
+// the core's "interp" verbose word every instruction is traced to the core console. A method kept as
+// a leaf expression (see LeafExpression.h) is evaluated without a frame where nothing could tell.
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
 // What native code entering the interpreter many times in a row (a sort calling its comparator)
 // keeps between the entries: the collector root for the frames of the entries' nested calls, so that

@@ -57,7 +57,8 @@ struct LeafStep {
 // as its steps on doubles, which give every such result exactly as the language's rules for numbers
 // do (an int value is one of the doubles, and the interpreter's int forms give the same numbers).
 // The interpreter evaluates it in place of running the body in a frame of its own, where nothing
-// could tell the two apart (see the typed-arguments call forms in Interpreter.cpp).
+// could tell the two apart (see the typed-arguments call forms in Interpreter.cpp, and interpret(),
+// which every call from native code goes through).
 // Made once, as the method is prepared for the interpreter, in memory of the method's collector
 // (it holds no pointers).
 class LeafExpression {

@@ -700,10 +700,14 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
     // of another method then remakes it (one still marked in use would be kept, the entry taking a
     // frame of its own). An entry whose checks fail on a pending interrupt (the timeout error) makes
     // no activation and keeps the one there: a first entry leaves the state empty, another method's
-    // entry leaves the old method's activation for its next entry.
+    // entry leaves the old method's activation for its next entry. (plain keeps its result in a
+    // local, so that its body runs; the body of leaf only computes a number, which its entries give
+    // without an activation: they leave the kept one as it is, and fail on a pending interrupt as
+    // the others do.)
     ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
                    "function byHelper(a:int, b:int):int { return helper(a) - b; }\n"
-                   "function plain(a:int, b:int):int { return a * 100 + b; }\n"
+                   "function plain(a:int, b:int):int { var r:int = a * 100 + b; return r; }\n"
+                   "function leaf(a:int, b:int):int { return a * 100 + b; }\n"
                    "function thrower(x:int):int { if (x > 3) throw x; return x; }\n"
                    "function catches(a:int, b:int):int {\n"
                    "  try { return thrower(a) + b; } catch (e:*) { return int(e) * 2 + b; }\n"
@@ -723,7 +727,9 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
     const Row rows[] = {
         {"plain", 1, 0, "#1502", false, true},
         {"byHelper", 1, 7, "", true},
+        {"leaf", 2, 203, "", false},
         {"plain", 2, 203, "", true},
+        {"leaf", 1, 0, "#1502", false, true},
         {"plain", 3, 303, "", false},
         {"byHelper", 4, 0, "#1502", false, true},
         {"plain", 4, 403, "", false},
@@ -744,7 +750,7 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
         {"catches", 1, 4, "", true},
     };
     // The first calls prepare every method (and the ones they call).
-    for (const char* function : {"byHelper", "plain", "catches", "throwsOut"}) {
+    for (const char* function : {"byHelper", "plain", "leaf", "catches", "throwsOut"}) {
         Atom argv[3] = {receiver, integerAtom(1), integerAtom(2)};
         (void)atomObject(global(function))->asFunction()->callEnvironment()->invoke(2, argv);
     }

@@ -2,11 +2,14 @@
 // LeafExpression.h): only bodies that compute a number from int and Number parameters in straight code
 // that calls nothing and cannot throw. The values the calls give are checked end to end by
 // tests/script/function/leaf_expression_calls.ls, beside twins whose calls run their bodies.
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/core/LeafExpression.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/VmCore.h"
 
 namespace vexcore::testing {
 namespace {
@@ -42,6 +45,37 @@ TEST_F(LeafExpressionTest, OnlyStraightNumericBodiesOfNumericParametersAreLeaves
         ASSERT_NE(info, nullptr);
         const LeafExpression* leaf = info->leafExpression();
         EXPECT_EQ(leaf != nullptr ? leaf->argumentCount() : -1, expected.arguments) << expected.name;
+    }
+}
+
+// The conversions of the steps (ToInt32, ToUint32, the shifts and bitwise operations of ints) give
+// the core's numbers at the ends of the int range, past it up to where the low 32 bits are all zero,
+// for fractions there, NaN and the infinities.
+TEST_F(LeafExpressionTest, ConversionsToIntGiveTheCoresNumbers) {
+    const double two32 = 4294967296.0;
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 2147483647.0, 2147483647.5, 2147483648.0, -2147483648.0,
+                             -2147483648.75, -2147483649.0, two32 - 1, two32, two32 + 5.5, -two32 - 7.25,
+                             9007199254740993.0, -9007199254740995.0, 1e17 + 3 * 16, 9.223372036854775807e18,
+                             -9.3e18, 1.8446744073709552e19 + 2048 * 3, std::ldexp(1.0, 83) + std::ldexp(1.0, 32),
+                             std::ldexp(3.0, 82), std::ldexp(1.0, 84), -std::ldexp(5.0, 70), 1e20, -1e300,
+                             std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    const LeafStep toInt[] = {{LeafOp::kArgument, 1, 0}, {LeafOp::kToInt32, 0, 0}, {LeafOp::kReturn, 0, 0}};
+    const LeafStep toUint[] = {{LeafOp::kArgument, 1, 0}, {LeafOp::kToUint32, 0, 0}, {LeafOp::kReturn, 0, 0}};
+    const LeafStep shifted[] = {{LeafOp::kArgument, 1, 0}, {LeafOp::kRightShiftConstant, 0, 33}, {LeafOp::kReturn, 0, 0}};
+    const LeafStep mixed[] = {{LeafOp::kArgument, 1, 0}, {LeafOp::kBitXorConstant, 0, -70000.5}, {LeafOp::kReturn, 0, 0}};
+    const LeafExpression intLeaf(1, true, toInt);
+    const LeafExpression uintLeaf(1, false, toUint);
+    const LeafExpression shiftLeaf(1, true, shifted);
+    const LeafExpression xorLeaf(1, true, mixed);
+    for (const double value : values) {
+        const Atom args[] = {kUndefinedAtom, core_->doubleToAtom(value)};
+        const int32_t expected = VmCore::toInt32(value);
+        EXPECT_EQ(intLeaf.evaluate(args), expected) << value;
+        EXPECT_EQ(uintLeaf.evaluate(args), static_cast<uint32_t>(expected)) << value;
+        EXPECT_EQ(shiftLeaf.evaluate(args), expected >> 1) << value;
+        EXPECT_EQ(xorLeaf.evaluate(args), expected ^ VmCore::toInt32(-70000.5)) << value;
     }
 }
 
