@@ -62,8 +62,7 @@ template <LeafOp op>
 }  // namespace
 
 LeafExpression::LeafExpression(int32_t argumentCount, bool returnsInt, std::span<const LeafStep> steps)
-    : argumentCount_(argumentCount), returnsInt_(returnsInt), stepCount_(static_cast<uint8_t>(steps.size())),
-      steps_{} {
+    : argumentCount_(argumentCount), returnsInt_(returnsInt), steps_{} {
     std::copy(steps.begin(), steps.end(), steps_);
 }
 

@@ -82,7 +82,6 @@ public:
 private:
     int32_t argumentCount_;
     bool returnsInt_;
-    uint8_t stepCount_;
     LeafStep steps_[kMaxSteps];
 };
 

@@ -200,11 +200,7 @@ void ExecutionManager::installInterpreter(MethodInfo* method) {
             method->setExtraFlag(MethodInfo::kInterpretedInCallersLoop);
         }
     }
-    const uint8_t* code = method->pool()->blockBytes() + method->codePos();
-    if (method->codeLength() >= 2 && code[0] == static_cast<uint8_t>(Opcode::GetLocal0) &&
-        code[1] == static_cast<uint8_t>(Opcode::PushScope)) {
-        method->setExtraFlag(MethodInfo::kOpensWithReceiverScope);
-    }
+    if (bodyOpensWithReceiverScope(method)) method->setExtraFlag(MethodInfo::kOpensWithReceiverScope);
     method->setLeafExpression(makeLeafExpression(method));
 }
 

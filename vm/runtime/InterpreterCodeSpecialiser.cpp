@@ -372,8 +372,11 @@ uint8_t InterpreterCodeSpecialiser::typedCallForm(Opcode original, MethodInfo* m
         if (!passesDeclaredTypeByType(argumentTypes_[i - 1], signature->paramType(static_cast<int32_t>(i)))) return 0;
     }
     if (original == Opcode::CallPropVoid) return static_cast<uint8_t>(SpecialisedOpcode::kCallTypedPropVoid);
-    return static_cast<uint8_t>(hasLeafExpressionBody(method) ? SpecialisedOpcode::kCallLeafProperty
-                                                               : SpecialisedOpcode::kCallTypedProperty);
+    // An installed callee has its leaf decided; another's body is looked at (the leaf form falls back to
+    // the typed call where the method then has none).
+    const bool leaf = method->hasFlag(MethodInfo::kInterpreted) ? method->leafExpression() != nullptr
+                                                                : hasLeafExpressionBody(method);
+    return static_cast<uint8_t>(leaf ? SpecialisedOpcode::kCallLeafProperty : SpecialisedOpcode::kCallTypedProperty);
 }
 
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {

@@ -102,8 +102,7 @@ std::optional<LeafSteps> leafStepsOf(MethodInfo* method) {
     const std::span<const uint8_t> code(pool.blockBytes() + method->codePos(), method->codeLength());
     const InstructionDecoder decoder(code);
     // (The receiver pushed as the first scope: nothing in such a body reads a scope.)
-    const bool opensWithReceiverScope = code.size() >= 2 && code[0] == static_cast<uint8_t>(Opcode::GetLocal0) &&
-                                        code[1] == static_cast<uint8_t>(Opcode::PushScope);
+    const bool opensWithReceiverScope = bodyOpensWithReceiverScope(method);
     LeafSteps leaf{{}, paramCount, returnType->isBuiltin(BuiltinType::kInt)};
     std::vector<LeafStep>& steps = leaf.steps;
     int32_t depth = 0;
@@ -139,6 +138,12 @@ std::optional<LeafSteps> leafStepsOf(MethodInfo* method) {
 }  // namespace
 
 bool hasLeafExpressionBody(MethodInfo* method) { return leafStepsOf(method).has_value(); }
+
+bool bodyOpensWithReceiverScope(const MethodInfo* method) {
+    const uint8_t* code = method->pool()->blockBytes() + method->codePos();
+    return method->codeLength() >= 2 && code[0] == static_cast<uint8_t>(Opcode::GetLocal0) &&
+           code[1] == static_cast<uint8_t>(Opcode::PushScope);
+}
 
 LeafExpression* makeLeafExpression(MethodInfo* method) {
     const std::optional<LeafSteps> leaf = leafStepsOf(method);

@@ -15,5 +15,7 @@ class MethodInfo;
 // Whether makeLeafExpression makes one of method's body (which need not be verified yet: a call of a
 // method that fails its verification finds no leaf expression).
 [[nodiscard]] bool hasLeafExpressionBody(MethodInfo* method);
+// Whether method's body opens by pushing its receiver as its first scope (getlocal0, pushscope).
+[[nodiscard]] bool bodyOpensWithReceiverScope(const MethodInfo* method);
 
 }  // namespace vexcore
