@@ -808,7 +808,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.inlinedIntoCallers = inlined;
   out.frameless = frameless;
   out.leavesVectorViews = leavesVectorViews;
-  out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoop();
+  out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoopThatCalls();
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;
