@@ -86,8 +86,10 @@ inline constexpr std::size_t kInlinedBodyBytes = 160;
 // inlined where a caller of its part names it (a scheduler's small entry points, a record's update
 // through a helper, a walk to a list's end): inlined, its call costs the frame's link and the stack
 // check, without the call, its register saves and the moves of its arguments and result. A loop that
-// calls out would gain little, and its registers would crowd the caller's.
-inline constexpr std::size_t kInlinedFramedBodyBytes = 64;
+// calls out would gain little, and its registers would crowd the caller's. The bound is the frameless
+// one: a task's step of a few field tests and a call it inlines in turn (a scheduler's overrides, run
+// from its dispatch loop) pays its call, its saves and its entry's observer test at every step.
+inline constexpr std::size_t kInlinedFramedBodyBytes = kInlinedBodyBytes;
 
 // The C++ name of the function of a method of the block.
 [[nodiscard]] inline std::string methodFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex); }
