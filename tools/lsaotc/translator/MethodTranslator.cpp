@@ -808,7 +808,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.inlinedIntoCallers = inlined;
   out.frameless = frameless;
   out.leavesVectorViews = leavesVectorViews;
-  out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoop();
+  out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoopThatCalls();
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;
@@ -858,7 +858,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // callees poll and check the stack on their own), so it runs in bounded time on a frame of at
   // most kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next
   // poll.
-  // A small framed body inlined into its callers leaves its check to this entry in the same way.
+  // A small framed body inlined into its callers leaves its check to this entry in the same way: a
+  // loop of it calls nothing and polls on its own back edge.
   const std::string addressEntryCheck = "    vexcore::aotCheckStack(env, *env->core());\n";
   const auto functions = [&](const std::string& bodyText, bool entryChecks) {
     return (inlined ? "[[gnu::always_inline]] " : "") + bodyText + "}\n" + "[[gnu::noinline, gnu::cold]] " +

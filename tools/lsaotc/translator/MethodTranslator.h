@@ -64,8 +64,8 @@ struct TranslatedMethod {
   // compares with the slot's code only where they are inlined into callers (MethodWriterOverrides.cpp):
   // the block declares, for each, whether it is (<function>_inlined).
   std::vector<std::uint32_t> inlineTestedCallees;
-  // Links a frame, has no loop and is at most kInlinedFramedBodyBytes long: its body (code's first
-  // function) may be inlined wherever it is called by name (InlinedFramedBodies.h).
+  // Links a frame, has no loop that calls out and is at most kInlinedFramedBodyBytes long: its body
+  // (code's first function) may be inlined wherever it is called by name (InlinedFramedBodies.h).
   bool smallFramed = false;
   // For a small framed body, code and the linked entry's code as they are once the body is inlined:
   // the body checks no stack, as it runs on its caller's native frame and calls out of line only
@@ -82,11 +82,14 @@ struct TranslatedMethod {
 // inlined it is the caller's own loads, stores and arithmetic, without a call; larger bodies are left
 // to the C++ compiler's judgement, so that the generated code (and its build) stays about its size.
 inline constexpr std::size_t kInlinedBodyBytes = 160;
-// The most bytecode a body that links its frame (and has no loop) may have and still be inlined where
-// a caller of its part names it (a scheduler's small entry points, a record's update through a
-// helper): inlined, its call costs the frame's link and the stack check, without the call, its
-// register saves and the moves of its arguments and result. A loop's body would gain little.
-inline constexpr std::size_t kInlinedFramedBodyBytes = 64;
+// The most bytecode a body that links its frame (and has no loop that calls out) may have and still be
+// inlined where a caller of its part names it (a scheduler's small entry points, a record's update
+// through a helper, a walk to a list's end): inlined, its call costs the frame's link and the stack
+// check, without the call, its register saves and the moves of its arguments and result. A loop that
+// calls out would gain little, and its registers would crowd the caller's. The bound is the frameless
+// one: a task's step of a few field tests and a call it inlines in turn (a scheduler's overrides, run
+// from its dispatch loop) pays its call, its saves and its entry's observer test at every step.
+inline constexpr std::size_t kInlinedFramedBodyBytes = kInlinedBodyBytes;
 
 // The C++ name of the function of a method of the block.
 [[nodiscard]] inline std::string methodFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex); }

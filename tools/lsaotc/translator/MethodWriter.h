@@ -360,6 +360,9 @@ class MethodWriter {
   [[nodiscard]] bool inLoop(std::uint32_t offset) const;
   // Whether some branch goes back to its own offset or before it.
   [[nodiscard]] bool hasLoop() const;
+  // Whether some loop calls a method, a function or a constructor (MethodWriterVectorViews.cpp): in
+  // the simple form, whether the body has a loop.
+  [[nodiscard]] bool hasLoopThatCalls() const;
   // A call of a Function value (MethodWriterValueCalls.cpp): a callproperty or callpropvoid of the
   // value of a slot the verifier bound (callsSlotValue), or a call instruction; the site's compiled
   // callee called directly, else the simple form's call.

@@ -201,6 +201,20 @@ bool MethodWriter::keepsVectorViewsAcross(const BoundCall& call) const {
   });
 }
 
+bool MethodWriter::hasLoopThatCalls() const {
+  if (types_ == nullptr) return hasLoop();
+  for (int edge = 0; edge < static_cast<int>(layout_.instructions.size()); ++edge) {
+    const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(edge)];
+    if (!entry.reached) continue;
+    for (const std::uint32_t target : branchTargets(entry.instruction)) {
+      const int head = layout_.indexAt(target);
+      if (target > entry.instruction.offset) continue;
+      if (head < 0 || loopCallsOut(layout_, *types_, head, edge, [](const BoundCall&) { return false; })) return true;
+    }
+  }
+  return false;
+}
+
 void MethodWriter::findVectorViews() {
   vectorViewOfAccess_.clear();
   vectorViews_.clear();

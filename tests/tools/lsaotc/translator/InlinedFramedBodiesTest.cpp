@@ -1,6 +1,7 @@
 // Small bodies that link a frame are inlined where callers of their part name them, unless calls by
 // name between such bodies lead back to them (the C++ compiler cannot inline a function into itself)
-// or they have a loop. An inlined body runs on its caller's native frame and checks no stack.
+// or they have a loop that calls out. An inlined body runs on its caller's native frame and checks no
+// stack.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +13,7 @@ namespace lsaotc {
 namespace {
 
 // touch calls a small method of a field that may be null, so it links its frame; ping and pong call
-// each other; sum loops.
+// each other; sum's loop reads a field, bumpAll's calls a method.
 constexpr const char* kFramedSource =
     "class Cell {\n"
     "  public var v:int = 0;\n"
@@ -24,11 +25,12 @@ constexpr const char* kFramedSource =
     "  public function ping(n:int):int { return n <= 0 ? 0 : pong(n - 1); }\n"
     "  public function pong(n:int):int { return n <= 0 ? 1 : ping(n - 1); }\n"
     "  public function sum(n:int):int { var t:int = 0; for (var i:int = 0; i < n; i++) t += cell.v; return t; }\n"
+    "  public function bumpAll(n:int):int { for (var i:int = 0; i < n; i++) cell.bump(); return n; }\n"
     "}\n"
     "var desk:Desk = new Desk();\n"
-    "var result:int = desk.touch().v + desk.ping(3) + desk.sum(2);\n";
+    "var result:int = desk.touch().v + desk.ping(3) + desk.sum(2) + desk.bumpAll(2);\n";
 
-TEST(InlinedFramedBodiesTest, SmallFramedBodiesAreInlinedUnlessTheyRecurOrLoop) {
+TEST(InlinedFramedBodiesTest, SmallFramedBodiesAreInlinedUnlessTheyRecurOrTheirLoopsCallOut) {
   const TypedBlock typed = typedSourceBlock("framed.ls", kFramedSource);
   ASSERT_TRUE(typed.block && typed.types);
   const BlockTranslation translation = translateBlock(*typed.block, typed.bytes, {"framed", "", &*typed.types});
@@ -49,7 +51,16 @@ TEST(InlinedFramedBodiesTest, SmallFramedBodiesAreInlinedUnlessTheyRecurOrLoop) 
                                    "*env->core());\n"))
       << source;
   EXPECT_TRUE(containsText(source, "    vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame;\n"));
-  for (const char* name : {"ping", "pong", "sum"}) {
+  // sum's loop calls nothing and polls on a budget, so sum runs in bounded time between polls, as a
+  // body without loops does: it is inlined and checks no stack either.
+  const std::string sum = functionOfMethod(*typed.block, "sum");
+  EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline int32_t " + sum + "_unobserved(")) << source;
+  EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline int32_t " + sum + "_from(")) << source;
+  const std::size_t sumAt = source.find("inline int32_t " + sum + "_unobserved(");
+  const std::string sumBody = source.substr(sumAt, source.find("\n}\n", sumAt) - sumAt);
+  EXPECT_TRUE(containsText(sumBody, "pollBudget")) << sumBody;
+  EXPECT_FALSE(containsText(sumBody, "aotCheckStack")) << sumBody;
+  for (const char* name : {"ping", "pong", "bumpAll"}) {
     const std::string function = functionOfMethod(*typed.block, name);
     EXPECT_TRUE(containsText(source, "\nint32_t " + function + "_unobserved(")) << name;
     // Out of line, the body checks the stack itself, before its frame is linked.

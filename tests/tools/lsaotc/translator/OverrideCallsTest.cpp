@@ -12,8 +12,8 @@
 namespace lsaotc {
 namespace {
 
-// Shape.area is overridden by a body inlined into callers (Square's) and by one with a loop, which
-// stays out of line (Strip's); total calls area on shapes of every class.
+// Shape.area is overridden by a body inlined into callers (Square's) and by one with a loop that
+// calls out, which stays out of line (Strip's); total calls area on shapes of every class.
 constexpr const char* kShapesSource =
     "class Shape { public function area(scale:int):int { return 0; } }\n"
     "class Square extends Shape {\n"
@@ -22,7 +22,8 @@ constexpr const char* kShapesSource =
     "}\n"
     "class Strip extends Shape {\n"
     "  public var cells:int = 4;\n"
-    "  override public function area(scale:int):int { var t:int = 0; for (var i:int = 0; i < cells; i++) t += scale; return t; }\n"
+    "  override public function area(scale:int):int { var t:int = 0; for (var i:int = 0; i < cells; i++) t += unit(scale); return t; }\n"
+    "  public function unit(scale:int):int { return scale; }\n"
     "}\n"
     "class Sum {\n"
     "  public function total(shapes:Vector.<Shape>):int {\n"
@@ -55,8 +56,8 @@ TEST(OverrideCallsTest, AClosedBlockComparesOnlyTheOverridesInlinedIntoCallers) 
     const std::string function = "m" + std::to_string(i);
     EXPECT_TRUE(containsText(total, function + "_inlined && code == reinterpret_cast<uintptr_t>(&" + function + ")"))
         << function << "\n" << total;
-    const bool loops = containsText(definitionOf(code, function), "backEdge");
-    EXPECT_TRUE(containsText(code, "constexpr bool " + function + "_inlined = " + (loops ? "false" : "true") + ";\n"))
+    const bool loopCallsOut = containsText(definitionOf(code, function), "backEdge(vm, env);");
+    EXPECT_TRUE(containsText(code, "constexpr bool " + function + "_inlined = " + (loopCallsOut ? "false" : "true") + ";\n"))
         << function << "\n" << code;
     ++inlinedConstants;
   }

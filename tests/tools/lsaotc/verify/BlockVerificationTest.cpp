@@ -403,9 +403,10 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
       "  public function other(p:P):Number { return p.x + 1; }\n"
       "  public function twice():Number { return area() * 2; }\n"
       "  public function sum(k:int):int { var t:int = 0; while (k > 0) { t += n; k--; } return t; }\n"
+      "  public function sumTwice(k:int):Number { var t:Number = 0; while (k > 0) { t += twice(); k--; } return t; }\n"
       "}\n"
       "var p:P = new P();\n"
-      "p.area(); p.other(p); p.twice(); p.sum(2);\n");
+      "p.area(); p.other(p); p.twice(); p.sum(2); p.sumTwice(2);\n");
   const std::string& code = both.typed.source;
   const std::string area = definitionHolding(code, "readIntField(vexcore::aot::typed::provenObject(");
   ASSERT_FALSE(area.empty()) << code;
@@ -431,13 +432,16 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_NE(tested.find("vexcore::aot::MethodState st(env, vm, &frame, sc, 1, true);"), std::string::npos) << tested;
   EXPECT_EQ(tested.find("aotExitMethod"), std::string::npos) << tested;
   // A body that calls a method or loops keeps its frame. It checks the stack before linking it,
-  // unless it is small enough to be inlined into its callers (twice): it then runs on their native
-  // frames, and its entries reached from elsewhere check instead.
-  for (const char* marker : {"compiledCode(callee", "backEdge(vm, env"}) {
+  // unless it is small enough to be inlined into its callers (twice, and sum, whose loop calls nothing
+  // and polls on a budget): it then runs on their native frames, and its entries reached from
+  // elsewhere check instead. A body whose loop calls out (sumTwice) stays out of line.
+  for (const auto& [marker, inlinedIntoCallers] : {std::pair{"compiledCode(callee", true},
+                                                  std::pair{"backEdge(vm, env, pollBudget)", true},
+                                                  std::pair{"backEdge(vm, env);", false}}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
     const bool inlined = framed.starts_with("[[gnu::always_inline]]");
-    EXPECT_EQ(inlined, std::string_view(marker) == "compiledCode(callee") << framed;
+    EXPECT_EQ(inlined, inlinedIntoCallers) << framed;
     EXPECT_NE(framed.find(std::string(inlined ? "" : "vexcore::aotCheckStack(env, vm);\n    ") + "vexcore::CallFrame frame(vm, env);\n"),
               std::string::npos)
         << framed;
