@@ -1,26 +1,12 @@
 #include "vm/core/LeafExpression.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "vm/core/ModularInt32.h"
 
 namespace vexcore {
 
 namespace {
-
-// ToInt32 of a number out of the int range, from its bits: the magnitude is mantissa * 2^exponent,
-// whose low 32 bits (of its whole part: a negative exponent shifts the fraction out) are the result's
-// magnitude; NaN and the infinities, of the largest exponent, and every number from 2^84 up, whose low
-// 32 bits are zero, give 0.
-[[gnu::always_inline]] inline int32_t modularInt32(double value) {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    const int32_t exponent = static_cast<int32_t>((bits >> 52) & 0x7ff) - 1075;
-    if (exponent >= 32) return 0;
-    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-    // (Out of the int range the exponent is at least 31 - 52.)
-    const auto magnitude = static_cast<uint32_t>(exponent >= 0 ? mantissa << exponent : mantissa >> -exponent);
-    return static_cast<int32_t>((bits >> 63) != 0 ? 0u - magnitude : magnitude);
-}
 
 // ToInt32 of a number: a value in the int range truncated at once, any other (NaN, the infinities,
 // beyond the range) by modularInt32. Neither calls a function, so that the steps keep their values in

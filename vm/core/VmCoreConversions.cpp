@@ -7,6 +7,7 @@
 
 #include "platform/gc/GC.h"
 #include "vm/core/AtomMember.h"
+#include "vm/core/ModularInt32.h"
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
@@ -26,15 +27,6 @@ int32_t truncateSaturated(double value) {
     if (value >= 2147483647.0) return kInt32Max;
     if (value <= -2147483648.0) return kInt32Min;
     return static_cast<int32_t>(value);
-}
-
-// The exact ToInt32: the value modulo 2^32 in the signed range.
-int32_t toInt32Exact(double value) {
-    if (!std::isfinite(value) || value == 0) return 0;
-    double magnitude = std::floor(std::fabs(value));
-    if (magnitude > 4294967295.0) magnitude = std::fmod(magnitude, 4294967296.0);
-    const int64_t signedValue = static_cast<int64_t>(value < 0 ? -magnitude : magnitude);
-    return static_cast<int32_t>(static_cast<uint32_t>(signedValue));
 }
 
 }  // namespace
@@ -142,7 +134,7 @@ int32_t VmCore::toInt32(double value) {
     const int32_t truncated = truncateSaturated(value);
     // Only a result at a bound may have saturated; those take the exact modular path.
     if (truncated != kInt32Max && truncated != kInt32Min) return truncated;
-    return toInt32Exact(value);
+    return modularInt32(value);
 }
 
 uint32_t VmCore::toUInt32(Atom atom) {
