@@ -180,20 +180,26 @@ package vpp_vodi.geom {
         ny = -ny;
       }
       var qb:VPP_Body = q.body as VPP_Body;
-      facePoint(arb, arb.rev ? 1 : 0, r, c1x, c1y, d1, nx, ny, qb);
-      facePoint(arb, arb.rev ? 0 : 1, r, c2x, c2y, d2, nx, ny, qb);
+      // The points' contacts are found here, in the order of the points, so that `facePoint` calls
+      // nothing and runs without a frame.
+      var hash:int = arb.rev ? 1 : 0;
+      var contact1:VPP_Contact = arb.knownContact(hash);
+      if (contact1 == null) contact1 = arb.claimContact(hash);
+      var contact2:VPP_Contact = arb.knownContact(1 - hash);
+      if (contact2 == null) contact2 = arb.claimContact(1 - hash);
+      facePoint(arb, contact1, r, c1x, c1y, d1, nx, ny, qb);
+      facePoint(arb, contact2, r, c2x, c2y, d2, nx, ny, qb);
       var incidentEdge:VPP_Edge = q.gedges[incidentIndex];
       arb.__ref_edge1 = first ? r : incidentEdge;
       arb.__ref_edge2 = first ? incidentEdge : r;
       return true;
     }
 
-    // A clipped point (cx, cy) at separation d from the reference edge r, placed halfway to the
-    // edge's line, its local position on the incident body.
-    private static function facePoint(arb:VPP_ColArbiter, hash:int, r:VPP_Edge, cx:Number, cy:Number, d:Number,
+    // A clipped point (cx, cy) at separation d from the reference edge r, into its contact c: placed
+    // halfway to the edge's line, with its local position on the incident body (the body's frame as
+    // `localX` and `localY` give it, computed in place so that no call needs a frame here).
+    private static function facePoint(arb:VPP_ColArbiter, c:VPP_Contact, r:VPP_Edge, cx:Number, cy:Number, d:Number,
                                       nx:Number, ny:Number, qb:VPP_Body):void {
-      var c:VPP_Contact = arb.knownContact(hash);
-      if (c == null) c = arb.claimContact(hash);
       c.px = cx - r.gnormx * d * 0.5;
       c.py = cy - r.gnormy * d * 0.5;
       arb.nx = nx;
@@ -201,8 +207,10 @@ package vpp_vodi.geom {
       c.dist = d;
       c.posOnly = d > 0;
       var inner:VPP_IContact = c.inner;
-      inner.lr1x = localX(qb, cx, cy);
-      inner.lr1y = localY(qb, cx, cy);
+      var ox:Number = cx - qb.posx;
+      var oy:Number = cy - qb.posy;
+      inner.lr1x = ox * qb.axisy + oy * qb.axisx;
+      inner.lr1y = oy * qb.axisy - ox * qb.axisx;
     }
 
     // The face of polygon p deepest under a circle at (cx, cy) of the given radius, null when an edge
