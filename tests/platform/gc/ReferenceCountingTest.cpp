@@ -393,7 +393,7 @@ struct ReapsWhileBuilt : RCObject {
         this->child = child;
         gc.reap(true);
     }
-    ~ReapsWhileBuilt() override { ++*deaths; }
+    ~ReapsWhileBuilt() override { testing::countDeath(deaths); }
     bool trace(GC* gc, std::size_t) override {
         child.trace(gc);
         return false;
@@ -441,7 +441,7 @@ struct DropsWhenDead : RCObject {
     DropsWhenDead(RCObject* target, int* deaths) : target(target), deaths(deaths) { target->incrementRef(); }
     ~DropsWhenDead() override {
         DeadReferenceDrops::drop(*gc(), target);
-        ++*deaths;
+        testing::countDeath(deaths);
     }
     bool trace(GC* gc, std::size_t) override {
         gc->traceObject(target);
