@@ -332,26 +332,15 @@ void GCAlloc::finalizeScan() {
         // Off the free-blocks list while its finalizers run.
         const bool wasOnFreeList = onFreeList(block);
         if (wasOnFreeList) unlinkWithFree(block);
-        // Every dead object is finalized now.
-        uint32_t live = 0;
-        uint32_t dead = 0;
-        char* item = block->firstItem;
-        for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
-            uint8_t& bits = block->common.bitsOf(item);
-            const uint8_t colour = bits & ObjectBits::kFreeSlot;
-            if (colour == ObjectBits::kFreeSlot) continue;
-            if (colour != 0) {
-                ++live;
-                continue;
-            }
-            ++dead;
-            if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
-            gc_.finalizeDead(item, referenceCounted_, bits);
-        }
+        // Read a word of bits at a time: whether the block holds a live object, and whether a dead one.
+        // Finalizers change no mark of the block, which no allocation reaches while it is off the list.
+        const bool anyLive = bitsShowAMarkedItem(block->common.bits, bitsLength_);
+        const bool anyDead = bitsShowADeadItem(block->common.bits, bitsLength_);
+        if (anyDead) finalizeDeadItems(block);
         // Released, kept with its marks cleared, or left for a lazy sweep.
-        if (live == 0) {
+        if (!anyLive) {
             retire(block);
-        } else if (dead == 0) {
+        } else if (!anyDead) {
             clearMarkBits(block->common.bits, bitsLength_);
             if (wasOnFreeList) pushWithFree(block);
         } else {
@@ -359,6 +348,16 @@ void GCAlloc::finalizeScan() {
         }
         block->parity = static_cast<uint8_t>(gc_.markParity());
         block = next;
+    }
+}
+
+void GCAlloc::finalizeDeadItems(GCBlockHeader* block) {
+    char* item = block->firstItem;
+    for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
+        uint8_t& bits = block->common.bitsOf(item);
+        if ((bits & ObjectBits::kFreeSlot) != 0) continue;
+        if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
+        gc_.finalizeDead(item, referenceCounted_, bits);
     }
 }
 

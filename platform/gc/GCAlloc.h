@@ -161,6 +161,8 @@ private:
     }
     // Unlinks a dead block, already off the free-blocks list, and hands it to the collector for release.
     void retire(GCBlockHeader* block);
+    // finalizeScan's step over a block that holds a dead object: each one is reported and finalized.
+    void finalizeDeadItems(GCBlockHeader* block);
     [[nodiscard]] uint8_t* bitsOf(GCBlockHeader* block, uint32_t index) const {
         return block->common.bits + ((SizeClasses::firstItemOffset(itemSize_) + index * itemSize_) >> bitsShift_);
     }

@@ -98,8 +98,9 @@ public:
     // The same store for the stores compiled code makes in its loops (list links, record fields),
     // always inline unless the barrier must see the store (a black container while marking runs, an
     // unscanned permanent one at any time) or a count turns sticky, else through GC::writeBarrierRC.
-    // Inline are the steady case (a link moved between records that other references keep alive) and
-    // an object moved from one holder to another with the old holder cleared first: its count falls
+    // Inline are the steady case (a link moved between records that other references keep alive),
+    // sticky referents stored or replaced (ones that many objects share, such as constants), and an
+    // object moved from one holder to another with the old holder cleared first: its count falls
     // to zero, making it the zero-count table's deferred entry, and rises again, taking it off (or off
     // the top of the table's segments, where a new object is listed). Marking runs for most of an incremental collector's cycle, so its
     // stores into white and grey containers (the objects made since it began, and those already
@@ -115,22 +116,26 @@ public:
         if (!storeIntoCountedIsWatched(gc, container)) [[likely]] {
             // The steady case first: both count words are loaded before anything is written (the two
             // objects differ), each tested with one range check and changed from the word loaded; an
-            // old referent that falls to zero becomes the table's deferred entry. Then the case of a
-            // new referent listed where the table takes it off at once.
+            // old referent that falls to zero becomes the table's deferred entry; a sticky or uncounted
+            // one keeps its count. Then the cases of a new referent listed where the table takes it off
+            // at once, and of a sticky or uncounted one, whose count stays.
             const uint32_t valueWord = value != nullptr ? value->composite_ : 0;
             const uint32_t oldWord = old != nullptr ? countWord(old) : 0;
             ZeroRefTable& table = gc->zeroRefTable();
-            if (old == nullptr || fallsInline(oldWord)) [[likely]] {
+            // A null old referent's word reads 0, which keeps its count as an uncounted one's does.
+            const bool oldFalls = fallsInline(oldWord);
+            if (oldFalls || keepsItsCount(oldWord)) [[likely]] {
                 if (value == nullptr || risesWithinCount(valueWord)) [[likely]] {
                     if (value != nullptr) value->composite_ = valueWord + 1;
                     field = value;
-                    if (old != nullptr) fallInline(table, old, oldWord);
+                    if (oldFalls) fallInline(table, old, oldWord);
                     return;
                 }
-                if (leavesTableInline(table, valueWord)) {
-                    leaveTable(table, value, valueWord);
+                const bool valueCountStays = keepsItsCount(valueWord);
+                if (valueCountStays || leavesTableInline(table, valueWord)) {
+                    if (!valueCountStays) leaveTable(table, value, valueWord);
                     field = value;
-                    if (old != nullptr) fallInline(table, old, oldWord);
+                    if (oldFalls) fallInline(table, old, oldWord);
                     return;
                 }
             }
@@ -199,6 +204,10 @@ private:
     [[nodiscard]] static bool risesWithinCount(uint32_t word) {
         return (word & (kStickyFlag | kInZctFlag | kCountMask)) - 1 < kStickyCount - 2;
     }
+    // Whether incrementRef leaves an object of this count word as it is: uncounted or sticky (a referent
+    // that many objects share, such as a constant, stored again and again). A word of 0 wraps to all
+    // ones, and a counted word's count byte is at least 1, so one test takes both.
+    [[nodiscard]] static bool keepsItsCount(uint32_t word) { return ((word - 1) & kStickyFlag) != 0; }
     // Whether storeCounted makes incrementRef's change inline for an object whose count does not rise
     // within the count: a count of zero rising while the object is the table's deferred entry or the
     // newest entry of its segments, which takes it off. Not sticky, tested in the same comparison:

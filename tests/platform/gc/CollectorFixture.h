@@ -9,6 +9,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCRoot.h"
+#include "tests/platform/gc/DeathCount.h"
 
 namespace pelgc::testing {
 
@@ -21,7 +22,9 @@ protected:
 
     void SetUp() override { start(GCHeapSettings{}); }
     void TearDown() override {
+        fixtureTearsCollectorDown() = true;
         gc_.reset();
+        fixtureTearsCollectorDown() = false;
         // A heap made for one test, perhaps with settings of its own, goes with it: the next test makes
         // the process-wide heap again with the default settings.
         if (freshHeap_) (void)GCHeap::destroy();

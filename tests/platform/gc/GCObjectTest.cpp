@@ -13,7 +13,7 @@ using GCObjectTest = testing::CollectorFixture;
 
 struct CountedNode : GCObject {
     explicit CountedNode(int* destroyed) : destroyed(destroyed) {}
-    ~CountedNode() override { ++*destroyed; }
+    ~CountedNode() override { testing::countDeath(destroyed); }
     int* destroyed;
     CountedNode* next = nullptr;
 };

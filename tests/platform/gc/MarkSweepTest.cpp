@@ -339,6 +339,59 @@ TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {
     }
 }
 
+// Frees another object from its destructor, which runs inside the sweep.
+struct FreesAnother : GCObject {
+    explicit FreesAnother(int* deaths) : deaths(deaths) {}
+    ~FreesAnother() override {
+        if (other != nullptr) gc()->free(other);
+        testing::countDeath(deaths);
+    }
+    FreesAnother* other = nullptr;
+    int* deaths;
+};
+
+TEST_F(MarkSweepTest, AnObjectOfItsBlockThatADestructorFreesIsNeitherFinalizedNorKeptByTheSweep) {
+    // The dying object comes first in a fresh block, the one it frees second: dead as well (the sweep has
+    // still to reach it) or held by a root. Neither way does the freed one's destructor run; a dead one
+    // goes with its block at once, a held one keeps the block until the next collection finds it unheld.
+    // At the collector's shutdown, where everything dies, it is the same for both.
+    const GCAlloc& allocator = gc().allocatorFor(sizeof(FreesAnother), GCObject::kDefaultFlags);
+    const auto makePair = [this](int* finalized, int* freedFinalized, FreesAnother** held) {
+        auto* dying = new (&gc()) FreesAnother(finalized);
+        auto* freed = new (&gc()) FreesAnother(freedFinalized);
+        EXPECT_EQ(GC::headerOf(dying), GC::headerOf(freed));
+        dying->other = freed;
+        if (held != nullptr) *held = freed;
+    };
+    for (const bool rooted : {false, true}) {
+        int finalized = 0;
+        int freedFinalized = 0;
+        FreesAnother* held = nullptr;
+        GCRoot root(&gc(), &held, sizeof held);
+        makePair(&finalized, &freedFinalized, rooted ? &held : nullptr);
+        gc().collect(false);
+        EXPECT_EQ(finalized, 1) << rooted;
+        EXPECT_EQ(allocator.blockCount(), rooted ? 1u : 0u) << rooted;
+        if (rooted) {
+            EXPECT_TRUE(testing::isLive(gc(), held));
+        }
+        held = nullptr;
+        gc().collect(false);
+        EXPECT_EQ(allocator.blockCount(), 0u) << rooted;
+        EXPECT_EQ(freedFinalized, 0) << rooted;
+        EXPECT_EQ(gc().bytesInUse(), 0u) << rooted;
+    }
+    int finalized = 0;
+    int freedFinalized = 0;
+    FreesAnother* held = nullptr;
+    GCRoot root(&gc(), &held, sizeof held);
+    makePair(&finalized, &freedFinalized, nullptr);
+    makePair(&finalized, &freedFinalized, &held);
+    destroyCollector();
+    EXPECT_EQ(finalized, 2);
+    EXPECT_EQ(freedFinalized, 0);
+}
+
 TEST_F(MarkSweepTest, MarkStackThatCannotGrowStillMarksEverything) {
     // An exactly traced array pushes all its children at once: far more than one stack segment.
     struct Fan : GCObject {
@@ -617,8 +670,7 @@ TEST_F(LazySweepTest, WeakReferencesIntoAnUnsweptBlockAnswerAsAfterAnEagerSweep)
         GCWeakRef* weak[2] = {};
         GCRoot keptRoot(&gc(), kept, sizeof kept);
         GCRoot weakRoot(&gc(), weak, sizeof weak);
-        int deaths = 0;
-        const Node* dropped = fillBlockKeepingSome(kept, std::size(kept), &deaths);
+        const Node* dropped = fillBlockKeepingSome(kept, std::size(kept), nullptr);
         weak[0] = gc().getWeakRef(kept[0]);
         weak[1] = gc().getWeakRef(dropped);
         collectLeavingBlocksUnswept();

@@ -228,20 +228,25 @@ TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
 // A store of a counted link as compiled code makes it (inline unless a black container turns grey
 // again or a count turns sticky) leaves every count, listing, stickiness, the zero-count table's
 // length and the container's colour as the general store does, from each start: the new referent
-// new (count 0, listed on the table's top or below it), held once or nearly sticky, or sticky; the
-// old one held once (it falls to zero), twice, nearly sticky, or sticky; without marking, and while
-// marking runs with a container made since it began (white) or one it has marked (black).
+// new (count 0, listed on the table's top or below it), held once or nearly sticky, sticky, or
+// uncounted; the old one held once (it falls to zero), twice, nearly sticky, sticky, or uncounted;
+// without marking, and while marking runs with a container made since it began (white) or one it has
+// marked (black).
 TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection between the two stores changes the holder state they compare";
     constexpr int kSticky = -1;
+    constexpr int kUncounted = -2;
     struct Start {
         int newCount;
         int oldCount;
         bool newBelowTop = false;  // another object listed after the new referent
     };
-    const Start starts[] = {{0, 1},       {0, 2},       {0, 1, true}, {0, 2, true}, {1, 1},
-                            {1, 2},       {1, 5},       {252, 2},     {253, 2},     {kSticky, 2},
-                            {kSticky, 1}, {1, kSticky}, {0, kSticky}, {1, 253},     {253, 253}};
+    const Start starts[] = {{0, 1},          {0, 2},          {0, 1, true},       {0, 2, true},
+                            {1, 1},          {1, 2},          {1, 5},             {252, 2},
+                            {253, 2},        {kSticky, 2},    {kSticky, 1},       {1, kSticky},
+                            {0, kSticky},    {1, 253},        {253, 253},         {kUncounted, 2},
+                            {kUncounted, 1}, {kSticky, kSticky}, {kUncounted, kSticky}, {1, kUncounted},
+                            {0, kUncounted}, {kSticky, kUncounted}};
     enum class Holder { kNoMarking, kWhiteWhileMarking, kBlackWhileMarking };
     struct Outcome {
         uint32_t newCount, oldCount;
@@ -259,13 +264,18 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
                 object->stick();
                 return object;
             }
+            // As an object of a collector that does not count.
+            if (count == kUncounted) {
+                RCObject::countWord(object) = 0;
+                return object;
+            }
             for (int i = 0; i < count; ++i) object->incrementRef();
             return object;
         };
         if (state == Holder::kWhiteWhileMarking) gc().startIncrementalMark();
         Counted* holder = withCount(1);
         GCRoot root(&gc(), &holder, sizeof holder);
-        Counted* old = withCount(start.oldCount == kSticky ? kSticky : start.oldCount - 1);
+        Counted* old = withCount(start.oldCount < 0 ? start.oldCount : start.oldCount - 1);
         holder->child = old;
         if (state == Holder::kBlackWhileMarking) {
             gc().startIncrementalMark();
@@ -393,7 +403,7 @@ struct ReapsWhileBuilt : RCObject {
         this->child = child;
         gc.reap(true);
     }
-    ~ReapsWhileBuilt() override { ++*deaths; }
+    ~ReapsWhileBuilt() override { testing::countDeath(deaths); }
     bool trace(GC* gc, std::size_t) override {
         child.trace(gc);
         return false;
@@ -441,7 +451,7 @@ struct DropsWhenDead : RCObject {
     DropsWhenDead(RCObject* target, int* deaths) : target(target), deaths(deaths) { target->incrementRef(); }
     ~DropsWhenDead() override {
         DeadReferenceDrops::drop(*gc(), target);
-        ++*deaths;
+        testing::countDeath(deaths);
     }
     bool trace(GC* gc, std::size_t) override {
         gc->traceObject(target);

@@ -6,15 +6,14 @@
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "platform/gc/RCObject.h"
+#include "tests/platform/gc/DeathCount.h"
 
 namespace pelgc::testing {
 
 // An exactly traced, finalizable node with two barriered children that counts its deaths.
 struct Node : GCObject {
     explicit Node(int* deaths = nullptr, int value = 0) : deaths(deaths), value(value) {}
-    ~Node() override {
-        if (deaths != nullptr) ++*deaths;
-    }
+    ~Node() override { countDeath(deaths); }
     bool trace(GC* gc, std::size_t) override {
         left.trace(gc);
         right.trace(gc);
@@ -30,9 +29,7 @@ struct Node : GCObject {
 // A reference-counted node: its child holds a count.
 struct Counted : RCObject {
     explicit Counted(int* deaths = nullptr) : deaths(deaths) {}
-    ~Counted() override {
-        if (deaths != nullptr) ++*deaths;
-    }
+    ~Counted() override { countDeath(deaths); }
     bool trace(GC* gc, std::size_t) override {
         child.trace(gc);
         return false;

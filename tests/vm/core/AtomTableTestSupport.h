@@ -8,6 +8,7 @@
 
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/RCObject.h"
+#include "tests/platform/gc/DeathCount.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "vm/core/AtomTable.h"
 
@@ -18,9 +19,7 @@ namespace vexcore::testing {
 class CountedThing final : public pelgc::RCObject {
 public:
     explicit CountedThing(int* deaths = nullptr) : deaths_(deaths) {}
-    ~CountedThing() override {
-        if (deaths_ != nullptr) ++*deaths_;
-    }
+    ~CountedThing() override { pelgc::testing::countDeath(deaths_); }
 
 private:
     int* deaths_;

@@ -25,8 +25,7 @@ TEST_F(InterpreterTest, AStalledMarkFinishesAtTheNextCheckOfScriptCode) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress every allocation runs collection work";
     Node* tree = nullptr;
     pelgc::GCRoot root(&gc(), &tree, sizeof tree);
-    int deaths = 0;
-    tree = pelgc::testing::buildTree(gc(), 8, &deaths);
+    tree = pelgc::testing::buildTree(gc(), 8);
     std::vector<Node*> nodes;
     collectNodes(tree, nodes);
     gc().startIncrementalMark();
