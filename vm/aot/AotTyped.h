@@ -397,10 +397,18 @@ template <typename T>
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the
 // parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.
+// The null words and undefined are below 8 (and no value is kNoAtom, 0), so clearing the tag turns
+// them into 0 as well. A class-typed value has the object tag subtracted before the tag is cleared:
+// the same word for every such value, and the C++ compiler cancels the subtraction against the
+// addition of the field read, tagged parameter or direct call that made the value and drops the
+// clearing of bits it knows are clear (it cannot see through a tag added and then only cleared).
 template <typename T>
 [[nodiscard]] inline T untaggedArgument(Atom value) {
-    // The null words and undefined are below 8, so clearing the tag turns them into 0 as well.
-    return argumentWord<T>(value & ~vexcore::kAtomTagMask);
+    if constexpr (std::is_same_v<T, vexcore::String*> || std::is_same_v<T, vexcore::Namespace*>) {
+        return argumentWord<T>(value & ~vexcore::kAtomTagMask);
+    } else {
+        return argumentWord<T>((value - vexcore::kObjectTag) & ~vexcore::kAtomTagMask);
+    }
 }
 // The same of a value the translator knows is not null (tested before, or a copy of a register
 // that was): the value less its kind's tag. Subtracted rather than cleared, so that the C++ compiler
