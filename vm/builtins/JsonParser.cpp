@@ -10,6 +10,7 @@
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -30,10 +31,15 @@ int32_t hexValue(char c) {
 
 JsonParser::JsonParser(Toplevel& toplevel, String* text)
     : toplevel_(toplevel),
-      text_(text),
-      utf8_(text),
-      bytes_(utf8_.data()),
-      size_(static_cast<uint32_t>(utf8_.length())) {
+      text_(text) {
+    if (isAsciiText(text)) {
+        bytes_ = reinterpret_cast<const char*>(text->text8());
+        size_ = static_cast<uint32_t>(text->length());
+    } else {
+        utf8_.emplace(text);
+        bytes_ = utf8_->data();
+        size_ = static_cast<uint32_t>(utf8_->length());
+    }
     pending_.reserve(2 * AtomTable::kMaxPlacedEntries);
     pendingRoot_.emplace(toplevel.core()->gc()->scratchStack(), pending_.data(), 0);
 }
