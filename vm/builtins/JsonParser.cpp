@@ -1,5 +1,6 @@
 #include "vm/builtins/JsonParser.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/gc/GC.h"
@@ -25,6 +26,22 @@ int32_t hexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// A hash of a name's length and of its first and last four bytes (all of them up to eight).
+uint32_t nameHash(std::string_view units) {
+    const std::size_t size = units.size();
+    uint64_t word = 0;
+    if (size >= 4) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, units.data(), sizeof first);
+        std::memcpy(&last, units.data() + size - 4, sizeof last);
+        word = first | (uint64_t{last} << 32);
+    } else {
+        for (const char unit : units) word = (word << 8) | static_cast<uint8_t>(unit);
+    }
+    return static_cast<uint32_t>(((word ^ size) * 0x9E3779B97F4A7C15u) >> 32);
 }
 
 }  // namespace
@@ -192,15 +209,20 @@ String* JsonParser::nameToken() {
     // A long document repeats few names: those of an 8-bit text met lately answer from a small table
     // by their text (a short one meets too few names twice to repay the table's look). A name kept
     // there is itself the key of an object this parse made (index names, whose keys are integers, are
-    // not kept), so it lives as long as the parse.
+    // not kept), so it lives as long as the parse. Each set of the table holds two names, the newer
+    // first: names alike in their length and ends (name, note), or two that meet in a set, stay known
+    // together.
     const std::string_view units(reinterpret_cast<const char*>(text_->text8()) + runStart_,
                                  static_cast<std::size_t>(runEnd_ - runStart_));
-    const std::size_t slot =
-        units.empty() ? 0 : (units.size() * 31 + static_cast<uint8_t>(units.front()) * 7 + static_cast<uint8_t>(units.back()));
-    String*& known = knownNames_[slot % kKnownNames];
-    if (known != nullptr && known->is8Bit() && known->latin1View() == units) return known;
+    String** set = &knownNames_[nameHash(units) % (kKnownNames / 2) * 2];
+    for (int way = 0; way < 2; ++way) {
+        if (set[way] != nullptr && set[way]->is8Bit() && set[way]->latin1View() == units) return set[way];
+    }
     String* name = vm.internSubstring(text_, runStart_, runEnd_);
-    if (ScriptObject::keyForName(&vm, stringAtom(name)) == stringAtom(name)) known = name;
+    if (ScriptObject::keyForName(&vm, stringAtom(name)) == stringAtom(name)) {
+        set[1] = set[0];
+        set[0] = name;
+    }
     return name;
 }
 

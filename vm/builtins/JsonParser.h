@@ -71,8 +71,8 @@ private:
     int32_t runEnd_ = 0;
     // A number token's value.
     double number_ = 0;
-    // Member names of the parse by a hash of their text, for texts of kKnownNamesFromBytes bytes
-    // or more (see nameToken).
+    // Member names of the parse by a hash of their text, two to a set, for texts of
+    // kKnownNamesFromBytes bytes or more (see nameToken).
     static constexpr std::size_t kKnownNames = 64;
     static constexpr uint32_t kKnownNamesFromBytes = 1024;
     String* knownNames_[kKnownNames] = {};
