@@ -65,6 +65,29 @@ int32_t ArrayClass::lastIndexOf(Atom o, Atom element, int32_t fromIndex) {
     return -1;
 }
 
+namespace {
+
+// The units of the join of a dense array without holes whose elements are all 8-bit strings, its
+// 8-bit separators included; 0 for any other array (its text then grows as it goes). Only reads the
+// elements, which runs no script; the count is only the room the text starts with.
+int64_t joinedStringUnits(ScriptObject* object, uint32_t length, const String* glue) {
+    ArrayObject* array = object != nullptr ? object->asArray() : nullptr;
+    if (array == nullptr || length == 0 || !glue->is8Bit() || array->denseStart() != 0 ||
+        array->denseCount() < length || array->denseUsed() != array->denseCount()) {
+        return 0;
+    }
+    int64_t units = int64_t{length - 1} * glue->length();
+    for (uint32_t i = 0; i < length; ++i) {
+        const Atom element = array->getUintProperty(i);
+        const String* text = isStringAtom(element) ? atomString(element) : nullptr;
+        if (text == nullptr || !text->is8Bit()) return 0;
+        units += text->length();
+    }
+    return units;
+}
+
+}  // namespace
+
 String* ArrayClass::join(Atom o, Atom separator) {
     VmCore* vm = core();
     String* glue = separator == kUndefinedAtom ? vm->internConstantStringLatin1(",") : vm->atomToString(separator);
@@ -80,6 +103,7 @@ String* ArrayClass::join(Atom o, Atom separator) {
     // the too-large abort now rather than after walking billions of indices.
     if (length > 1) requireBelowLimit(int64_t{length - 1} * glue->length());
     OwnText text(*vm, vm->constant(CoreString::kEmpty));
+    text.reserve(joinedStringUnits(object, length, glue));
     // A long run of holes adds only its separators, so it is passed in one step.
     ArrayHoleRuns holes(object, length);
     for (uint32_t i = 0; i < length; ++i) {

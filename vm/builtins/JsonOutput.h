@@ -40,6 +40,22 @@ public:
         appendAcrossChunks(text);
     }
     void append(char c) { append(std::string_view(&c, 1)); }
+    // text between two quotes, in one copy when all three fit the last chunk.
+    [[gnu::always_inline]] void appendQuoted(std::string_view text) {
+        if (last_ != nullptr && text.size() + 2 <= sizeof last_->text - static_cast<std::size_t>(last_->used) &&
+            total_ < kInlineTotalLimit) {
+            char* at = last_->text + last_->used;
+            at[0] = '"';
+            std::memcpy(at + 1, text.data(), text.size());
+            at[text.size() + 1] = '"';
+            last_->used += static_cast<int32_t>(text.size() + 2);
+            total_ += static_cast<int32_t>(text.size() + 2);
+            return;
+        }
+        append('"');
+        append(text);
+        append('"');
+    }
     // Some text appended since the last release has bytes of 128 or more.
     void noteNonAscii() { ascii_ = false; }
     [[nodiscard]] int32_t total() const { return total_; }

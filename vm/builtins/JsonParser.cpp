@@ -1,5 +1,6 @@
 #include "vm/builtins/JsonParser.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/gc/GC.h"
@@ -10,6 +11,7 @@
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -26,14 +28,35 @@ int32_t hexValue(char c) {
     return -1;
 }
 
+// A hash of a name's length and of its first and last four bytes (all of them up to eight).
+uint32_t nameHash(std::string_view units) {
+    const std::size_t size = units.size();
+    uint64_t word = 0;
+    if (size >= 4) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, units.data(), sizeof first);
+        std::memcpy(&last, units.data() + size - 4, sizeof last);
+        word = first | (uint64_t{last} << 32);
+    } else {
+        for (const char unit : units) word = (word << 8) | static_cast<uint8_t>(unit);
+    }
+    return static_cast<uint32_t>(((word ^ size) * 0x9E3779B97F4A7C15u) >> 32);
+}
+
 }  // namespace
 
 JsonParser::JsonParser(Toplevel& toplevel, String* text)
     : toplevel_(toplevel),
-      text_(text),
-      utf8_(text),
-      bytes_(utf8_.data()),
-      size_(static_cast<uint32_t>(utf8_.length())) {
+      text_(text) {
+    if (isAsciiText(text)) {
+        bytes_ = reinterpret_cast<const char*>(text->text8());
+        size_ = static_cast<uint32_t>(text->length());
+    } else {
+        utf8_.emplace(text);
+        bytes_ = utf8_->data();
+        size_ = static_cast<uint32_t>(utf8_->length());
+    }
     pending_.reserve(2 * AtomTable::kMaxPlacedEntries);
     pendingRoot_.emplace(toplevel.core()->gc()->scratchStack(), pending_.data(), 0);
 }
@@ -186,15 +209,20 @@ String* JsonParser::nameToken() {
     // A long document repeats few names: those of an 8-bit text met lately answer from a small table
     // by their text (a short one meets too few names twice to repay the table's look). A name kept
     // there is itself the key of an object this parse made (index names, whose keys are integers, are
-    // not kept), so it lives as long as the parse.
+    // not kept), so it lives as long as the parse. Each set of the table holds two names, the newer
+    // first: names alike in their length and ends (name, note), or two that meet in a set, stay known
+    // together.
     const std::string_view units(reinterpret_cast<const char*>(text_->text8()) + runStart_,
                                  static_cast<std::size_t>(runEnd_ - runStart_));
-    const std::size_t slot =
-        units.empty() ? 0 : (units.size() * 31 + static_cast<uint8_t>(units.front()) * 7 + static_cast<uint8_t>(units.back()));
-    String*& known = knownNames_[slot % kKnownNames];
-    if (known != nullptr && known->is8Bit() && known->latin1View() == units) return known;
+    String** set = &knownNames_[nameHash(units) % (kKnownNames / 2) * 2];
+    for (int way = 0; way < 2; ++way) {
+        if (set[way] != nullptr && set[way]->is8Bit() && set[way]->latin1View() == units) return set[way];
+    }
     String* name = vm.internSubstring(text_, runStart_, runEnd_);
-    if (ScriptObject::keyForName(&vm, stringAtom(name)) == stringAtom(name)) known = name;
+    if (ScriptObject::keyForName(&vm, stringAtom(name)) == stringAtom(name)) {
+        set[1] = set[0];
+        set[0] = name;
+    }
     return name;
 }
 

@@ -16,7 +16,7 @@ class ScriptObject;
 class String;
 class Toplevel;
 
-// One JSON.parse: a single pass over a UTF-8 copy of the text that builds Objects, Arrays, strings,
+// One JSON.parse: a single pass over the text's UTF-8 bytes that builds Objects, Arrays, strings,
 // numbers, booleans and null; strings are substrings of the parsed text (member names interned
 // straight from it), numbers are read from the bytes. Any syntax
 // error, trailing data included, throws SyntaxError #1132;
@@ -53,10 +53,12 @@ private:
 
     Toplevel& toplevel_;
     String* text_;
-    StringUtf8Buffer utf8_;
-    const char* bytes_;
+    // ASCII text is its own UTF-8 and is read in place (a string's buffer never moves while the
+    // string lives, and text_ keeps it); other text from a UTF-8 copy.
+    std::optional<StringUtf8Buffer> utf8_;
+    const char* bytes_ = nullptr;
     uint32_t pos_ = 0;
-    uint32_t size_;
+    uint32_t size_ = 0;
     // The count of UTF-8 bytes beyond the UTF-16 units they encode in the text read so far: byte
     // offset minus this is the unit index in the parsed text. Only string tokens hold bytes of 128 or
     // more, so only they move it.
@@ -69,8 +71,8 @@ private:
     int32_t runEnd_ = 0;
     // A number token's value.
     double number_ = 0;
-    // Member names of the parse by a hash of their text, for texts of kKnownNamesFromBytes bytes
-    // or more (see nameToken).
+    // Member names of the parse by a hash of their text, two to a set, for texts of
+    // kKnownNamesFromBytes bytes or more (see nameToken).
     static constexpr std::size_t kKnownNames = 64;
     static constexpr uint32_t kKnownNamesFromBytes = 1024;
     String* knownNames_[kKnownNames] = {};

@@ -220,6 +220,7 @@ bool JsonSerializer::isFunction(Atom value) const {
 }
 
 bool JsonSerializer::isArrayLike(ScriptObject* object) {
+    if (object->traits() == plainObjectTraits_) return false;
     if (object->asArray() != nullptr) return true;
     // Instances of the four vector classes of the builtin block and of classes derived from them
     // (every object specialisation derives from Vector.<*>).
@@ -261,8 +262,9 @@ void JsonSerializer::writeNumber(Atom value) {
 }
 
 void JsonSerializer::writeQuoted(const String* text) {
-    // ASCII text is written from its own units; other texts from a UTF-8 copy.
-    if (isAsciiText(text)) {
+    // ASCII text is written from its own units; other texts from a UTF-8 copy. (A string already
+    // known to be ASCII, as names are after their first time, is not looked at again.)
+    if (text->isKnown7Bit() || isAsciiText(text)) {
         writeQuotedBytes(text->latin1View());
         return;
     }
@@ -273,9 +275,15 @@ void JsonSerializer::writeQuoted(const String* text) {
 
 void JsonSerializer::writeQuotedBytes(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
+    // Text with nothing to escape, the common case, goes out with its quotes in one piece.
+    size_t i = plainJsonRunEnd(bytes.data(), 0, bytes.size());
+    if (i == bytes.size()) {
+        output_.appendQuoted(bytes);
+        return;
+    }
     output_.append('"');
     size_t runStart = 0;
-    for (size_t i = 0; (i = plainJsonRunEnd(bytes.data(), i, bytes.size())) < bytes.size(); ++i) {
+    for (; i < bytes.size(); i = plainJsonRunEnd(bytes.data(), i + 1, bytes.size())) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         char escape = 0;
         switch (c) {
@@ -452,15 +460,15 @@ JsonSerializer::Outcome JsonSerializer::serializePlainMembers(ScriptObject* obje
     // As serializeAllMembers walks any object, by the same enumeration steps (script code run for a
     // member may change the table), without the object protocol's calls: a plain object declares
     // nothing, and its table's enumeration already leaves out the names that are not enumerable.
-    auto nextIndex = [object](int32_t index) {
+    Atom name = kNoAtom;
+    Atom value = kNoAtom;
+    auto nextEntry = [object, &name, &value](int32_t index) {
         AtomTable* table = object->existingTable();
-        return table != nullptr ? table->nextIndex(index) : 0;
+        return table != nullptr ? table->nextEntry(index, name, value) : 0;
     };
-    for (int32_t index = nextIndex(0); index > 0; index = nextIndex(index)) {
-        const AtomTable* table = object->existingTable();
-        const Atom name = table->keyAt(index);
+    for (int32_t index = nextEntry(0); index > 0; index = nextEntry(index)) {
         if (!isStringAtom(name) && !isIntegerAtom(name)) continue;
-        const Outcome outcome = serializeMember(object, core_.atomToString(name), table->valueAt(index), level, wroteAny);
+        const Outcome outcome = serializeMember(object, core_.atomToString(name), value, level, wroteAny);
         if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
     }
     return Outcome::kWritten;

@@ -146,8 +146,10 @@ ArrayObject* RegExpObject::matchArray(Toplevel& toplevel, String* subject, const
     VmCore& vm = *toplevel.core();
     const auto count = static_cast<uint32_t>(match.groupCount());
     ArrayObject* array = ArrayClass::of(toplevel).newArray(count);
-    array->setAtomProperty(stringAtom(vm.constant(CoreString::kIndex)), integerAtom(match.whole().start));
-    array->setAtomProperty(stringAtom(vm.constant(CoreString::kInput)), stringAtom(subject));
+    // index and input in one batch: the array's table is made once, at its size.
+    const Atom members[4] = {stringAtom(vm.constant(CoreString::kIndex)), integerAtom(match.whole().start),
+                             stringAtom(vm.constant(CoreString::kInput)), stringAtom(subject)};
+    array->setAtomProperties(members, 2);
     for (uint32_t group = 0; group < count; ++group) {
         String* text = match.groupText(subject, static_cast<int32_t>(group));
         array->setUintProperty(group, text != nullptr ? stringAtom(text) : kUndefinedAtom);

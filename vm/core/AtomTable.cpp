@@ -470,26 +470,42 @@ void AtomTable::setCache(int32_t index, int64_t position) {
     cache[1] = static_cast<Atom>(position);
 }
 
-int32_t AtomTable::nextIndex(int32_t index) {
+int32_t AtomTable::stepIndex(int32_t index, int64_t* position) {
     if (!isInitialized() || index < 0) return 0;
     if (index == 0) {
         ensureEnumerationCache();
-        const int64_t first = firstPosition();
-        if (first < 0) {
+        *position = firstPosition();
+        if (*position < 0) {
             clearCache();
             return 0;
         }
-        setCache(1, first);
+        setCache(1, *position);
         return 1;
     }
-    const int64_t position = positionOf(index);
-    const int64_t next = position < 0 ? -1 : nextPosition(position);
-    if (next < 0) {
+    const int64_t current = positionOf(index);
+    *position = current < 0 ? -1 : nextPosition(current);
+    if (*position < 0) {
         clearCache();
         return 0;
     }
-    setCache(index + 1, next);
+    setCache(index + 1, *position);
     return index + 1;
+}
+
+int32_t AtomTable::nextIndex(int32_t index) {
+    int64_t position = -1;
+    return stepIndex(index, &position);
+}
+
+int32_t AtomTable::nextEntry(int32_t index, Atom& key, Atom& value) {
+    int64_t position = -1;
+    const int32_t next = stepIndex(index, &position);
+    if (next == 0) return 0;
+    // The step answers only live entries.
+    const Atom* pair = words() + (position & ~kIntegerPass) * 2;
+    key = pair[0] & keyMask();
+    value = pair[1];
+    return next;
 }
 
 Atom AtomTable::keyAt(int32_t index) const {

@@ -95,6 +95,9 @@ public:
     // others in slot order; not-enumerable entries are skipped. nextIndex(0) starts (and turns on
     // the enumeration cache), nextIndex(i) answers i + 1 while an entry follows entry i, else 0.
     [[nodiscard]] int32_t nextIndex(int32_t index);
+    // nextIndex, and the key (without its mark) and value of the entry it answers, when it answers one
+    // (as keyAt and valueAt of that index give them, without finding the entry again).
+    [[nodiscard]] int32_t nextEntry(int32_t index, Atom& key, Atom& value);
     // The key of entry index (without its mark), or the null String Atom when there is none.
     [[nodiscard]] Atom keyAt(int32_t index) const;
     // The value of entry index, or undefined when there is none.
@@ -164,6 +167,8 @@ private:
     // The pair index of a live entry at a position, or -1 when that entry is gone.
     [[nodiscard]] int64_t livePairAt(int64_t position) const;
     void ensureEnumerationCache();
+    // nextIndex, with the position of the entry it answers in *position.
+    [[nodiscard]] int32_t stepIndex(int32_t index, int64_t* position);
     void setCache(int32_t index, int64_t position);
     void clearCache() { setCache(0, -1); }
 

@@ -29,6 +29,13 @@ void OwnText::openRoom() {
     if (text_->is8Bit()) end_ = static_cast<uint8_t*>(text_->spareEnd(room_));
 }
 
+void OwnText::reserve(int64_t units) {
+    if (!text_->isEmpty() || units <= room_ || units >= String::kLengthLimit) return;
+    text_ = String::createDynamic(core_.gc(), nullptr, 0, 0, true, static_cast<int32_t>(units));
+    text_->markAppendable();
+    openRoom();
+}
+
 void OwnText::appendRepeated(const String* piece, uint32_t count) {
     // One append of a block of copies (up to 64K units), the block as often as it fits and a cut of it
     // for the copies left: the text is copied once, where appends a block at a time would copy the

@@ -42,6 +42,10 @@ public:
         }
         appendBeyondRoom(piece);
     }
+    // Before the first append: room for units 8-bit units, the text the appends to come are known to
+    // make (a join's strings and separators), so that they copy straight into one buffer of that size.
+    // Nothing happens once the text has any.
+    void reserve(int64_t units);
     // Appends count copies of a string's text in one step (a run of separators).
     void appendRepeated(const String* piece, uint32_t count);
     // The text so far, from now on a string like any other: it is never grown in place again, so it
