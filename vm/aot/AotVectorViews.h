@@ -14,6 +14,7 @@
 // a view held can have been freed, resized or replaced by the time a view is used again. Which view
 // an access uses never matters to what it computes: a view of another vector or none is read again.
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -59,6 +60,9 @@ template <typename Vector>
 template <typename Vector>
 [[nodiscard, gnu::always_inline]] inline uint32_t viewLength(VectorView<Vector>& view, vexcore::ScriptObject* object) {
     holdInView(view, object);
+    // A list's length stays below kMaxLength: told so, the C++ compiler compares an int index with
+    // it in fewer steps (a loop's `i < v.length`).
+    if (view.length > vexcore::ListLimits::kMaxLength) __builtin_unreachable();
     return view.length;
 }
 
@@ -82,7 +86,10 @@ template <typename Vector, typename Index>
 // An element of a Vector of objects the view holds (inView): a word never written reads as null.
 [[nodiscard, gnu::always_inline]] inline Atom viewedObjectEntry(const VectorView<vexcore::ObjectVectorObject>& view,
                                                                 uint32_t index) {
-    return vexcore::ObjectVectorElements::box(nullptr, view.entries[index]);
+    // The box's null for the word 0, written as the larger of the word and null: the C++ compiler then
+    // tests the word where a receiver's null test follows rather than selecting null first.
+    static_assert(vexcore::kNoAtom == 0 && vexcore::kNullObjectAtom == 1);
+    return std::max(view.entries[index], vexcore::kNullObjectAtom);
 }
 
 // An element of a typed Vector the view does not hold in place, and a store there (a number vector's):

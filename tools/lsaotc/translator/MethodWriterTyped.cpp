@@ -597,13 +597,18 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       };
       const std::string x = operand(t - 1, fx);
       const std::string y = operand(t, fy);
+      // An int below a uint (a loop's `i < v.length`): a negative int, else the two as uints, the
+      // test an element access in the loop makes again, which the C++ compiler then drops.
+      const std::string less = fx == TypedForm::Int && fy == TypedForm::Uint
+                                   ? value(t - 1, fx) + " < 0 || static_cast<uint32_t>(" + value(t - 1, fx) + ") < " + value(t, fy)
+                                   : x + " < " + y;
       std::string test;
       switch (o) {
-        case Opcode::LessThan: case Opcode::IfLt: test = x + " < " + y; break;
+        case Opcode::LessThan: case Opcode::IfLt: test = less; break;
         case Opcode::LessEquals: case Opcode::IfLe: test = x + " <= " + y; break;
         case Opcode::GreaterThan: case Opcode::IfGt: test = x + " > " + y; break;
         case Opcode::GreaterEquals: case Opcode::IfGe: test = x + " >= " + y; break;
-        case Opcode::IfNlt: test = "!(" + x + " < " + y + ")"; break;
+        case Opcode::IfNlt: test = "!(" + less + ")"; break;
         case Opcode::IfNle: test = "!(" + x + " <= " + y + ")"; break;
         case Opcode::IfNgt: test = "!(" + x + " > " + y + ")"; break;
         case Opcode::IfNge: test = "!(" + x + " >= " + y + ")"; break;

@@ -613,7 +613,7 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
 
 // A builtin native's inline path on a receiver of a final class (a Vector) is the whole call, after
 // the null test; on an Array, which a subclass may override, it follows the test of the binding. An
-// int compared with a uint is compared as two 64-bit integers.
+// int is below a uint where it is negative, else where it is below it as a uint.
 TEST(BlockVerificationTest, NativesOfFinalClassesTakeTheirInlinePathUntested) {
   const std::string code = translateBothWays(
       "function sizes(v:Vector.<int>, a:Array):uint { return v.length + a.length; }\n"
@@ -626,7 +626,7 @@ TEST(BlockVerificationTest, NativesOfFinalClassesTakeTheirInlinePathUntested) {
   EXPECT_NE(sizes.find("vectorLength<vexcore::IntVectorObject>(object)"), std::string::npos) << sizes;
   EXPECT_EQ(sizes.find("NativeCall::IntVectorLength"), std::string::npos) << sizes;
   EXPECT_NE(sizes.find("NativeCall::ArrayLength"), std::string::npos) << sizes;
-  const std::string below = definitionHolding(code, " < static_cast<int64_t>(");
+  const std::string below = definitionHolding(code, " < 0 || static_cast<uint32_t>(");
   ASSERT_FALSE(below.empty()) << code;
   EXPECT_EQ(below.find("static_cast<double>("), std::string::npos) << below;
   EXPECT_EQ(below.find("NativeCall::"), std::string::npos) << below;
