@@ -47,11 +47,17 @@ package vpp_vodi.geom {
       if (c == null) c = arb.claimContact(0);
       pointContact(c, arb, VPP_FastSqrt.fastInvSqrt(q), s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1 - 0.5 * rs, rs, rev);
       arb.radius = rs;
+      // The arbiter's first shape chosen once for the four local positions.
+      var first:VPP_Shape = s1;
+      if (rev) {
+        first = s2;
+        s2 = s1;
+      }
       var inner:VPP_IContact = c.inner;
-      inner.lr1x = rev ? s2.localCOMx : s1.localCOMx;
-      inner.lr1y = rev ? s2.localCOMy : s1.localCOMy;
-      inner.lr2x = rev ? s1.localCOMx : s2.localCOMx;
-      inner.lr2y = rev ? s1.localCOMy : s2.localCOMy;
+      inner.lr1x = first.localCOMx;
+      inner.lr1y = first.localCOMy;
+      inner.lr2x = s2.localCOMx;
+      inner.lr2y = s2.localCOMy;
       return true;
     }
 
@@ -224,8 +230,10 @@ package vpp_vodi.geom {
       var end:int = p.edgeCnt * 5;
       for (var at:int = 0; at < end; at += 5) {
         var sep:Number = lines[int(at + 2)] * cx + lines[int(at + 3)] * cy - lines[int(at + 4)] - radius;
-        if (sep > 0) return null;
+        // The deepest separation so far is never positive, so a separating edge is tested only when
+        // it beats it.
         if (sep > max) {
+          if (sep > 0) return null;
           max = sep;
           face = at;
           faceIndex = index;
