@@ -32,7 +32,38 @@ package vpp_vodi.geom {
     public static function contactCollide(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_ColArbiter, rev:Boolean):Boolean {
       if (s2.type == VPP_Flags.id_ShapeType_POLYGON) {
         if (s1.type == VPP_Flags.id_ShapeType_POLYGON) return polygonsContact(s1.polygon, s2.polygon, arb, rev);
-        return circlePolygonContact(s1, s2.polygon, arb, rev);
+        // A circle and a polygon: the contact on the deepest face is made here too, so that the
+        // common case has no frame of its own.
+        var p:VPP_Polygon = s2.polygon;
+        var cx:Number = s1.worldCOMx;
+        var cy:Number = s1.worldCOMy;
+        var radius:Number = s1.radius;
+        var deepest:VPP_Edge = deepestFace(cx, cy, radius, p);
+        if (deepest == null) return false;
+        var max:Number = faceSep;
+        var side:int = faceSide;
+        if (side != 0) return vertexContact(s1, p, arb, rev, deepest, side);
+        var k:Number = radius + 0.5 * max;
+        var faceContact:VPP_Contact = arb.knownContact(0);
+        if (faceContact == null) faceContact = arb.claimContact(0);
+        faceContact.px = cx - deepest.gnormx * k;
+        faceContact.py = cy - deepest.gnormy * k;
+        arb.nx = rev ? deepest.gnormx : -deepest.gnormx;
+        arb.ny = rev ? deepest.gnormy : -deepest.gnormy;
+        faceContact.dist = max;
+        faceContact.posOnly = false;
+        arb.ptype = rev ? VPP_ColArbiter.FACE1 : VPP_ColArbiter.FACE2;
+        arb.lnormx = deepest.lnormx;
+        arb.lnormy = deepest.lnormy;
+        arb.rev = !rev;
+        arb.lproj = deepest.lprojection;
+        arb.radius = radius;
+        var faceArms:VPP_IContact = faceContact.inner;
+        faceArms.lr1x = s1.localCOMx;
+        faceArms.lr1y = s1.localCOMy;
+        arb.__ref_edge1 = deepest;
+        arb.__ref_vertex = 0;
+        return true;
       }
       // Two circles are tested in the dispatch itself: theirs is the shortest test, which a call of its
       // own would weigh on most.
@@ -297,38 +328,6 @@ package vpp_vodi.geom {
         inner.lr1x = s1.localCOMx;
         inner.lr1y = s1.localCOMy;
       }
-      return true;
-    }
-
-    private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
-      var cx:Number = s1.worldCOMx;
-      var cy:Number = s1.worldCOMy;
-      var radius:Number = s1.radius;
-      var deepest:VPP_Edge = deepestFace(cx, cy, radius, p);
-      if (deepest == null) return false;
-      var max:Number = faceSep;
-      var side:int = faceSide;
-      if (side != 0) return vertexContact(s1, p, arb, rev, deepest, side);
-      var k:Number = radius + 0.5 * max;
-      var c:VPP_Contact = arb.knownContact(0);
-      if (c == null) c = arb.claimContact(0);
-      c.px = cx - deepest.gnormx * k;
-      c.py = cy - deepest.gnormy * k;
-      arb.nx = rev ? deepest.gnormx : -deepest.gnormx;
-      arb.ny = rev ? deepest.gnormy : -deepest.gnormy;
-      c.dist = max;
-      c.posOnly = false;
-      arb.ptype = rev ? VPP_ColArbiter.FACE1 : VPP_ColArbiter.FACE2;
-      arb.lnormx = deepest.lnormx;
-      arb.lnormy = deepest.lnormy;
-      arb.rev = !rev;
-      arb.lproj = deepest.lprojection;
-      arb.radius = radius;
-      var inner:VPP_IContact = c.inner;
-      inner.lr1x = s1.localCOMx;
-      inner.lr1y = s1.localCOMy;
-      arb.__ref_edge1 = deepest;
-      arb.__ref_vertex = 0;
       return true;
     }
 
