@@ -275,17 +275,18 @@ package vpp_vodi.geom {
       if (face < 0) return null;
       faceSep = max;
       faceAt = face;
-      var nx:Number = lines[int(face + 2)];
-      var ny:Number = lines[int(face + 3)];
-      var tc:Number = cy * nx - cx * ny;
-      if (tc <= lines[int(face + 1)] * nx - lines[face] * ny) {
+      // The centre's position along the face against its ends', which the edge record holds as
+      // computed from the same world data as the flat copy.
+      var e:VPP_Edge = p.gedges[faceIndex];
+      var tc:Number = cy * e.gnormx - cx * e.gnormy;
+      if (tc <= e.tp0) {
         faceSide = -1;
-      } else if (tc >= lines[int(face + 6)] * nx - lines[int(face + 5)] * ny) {
+      } else if (tc >= e.tp1) {
         faceSide = 1;
       } else {
         faceSide = 0;
       }
-      return p.gedges[faceIndex];
+      return e;
     }
 
     // The contact of circle s1 with the corner of face `deepest` that `side` names (the region
