@@ -244,16 +244,14 @@ package vpp_vodi.geom {
 
     // The face of polygon p deepest under a circle at (cx, cy) of the given radius, null when an edge
     // separates them, and in `faceSep` and `faceSide` its separation and the region of the circle's
-    // centre along it (-1 beyond the edge's first end, 1 beyond its second, 0 facing the edge), and in
-    // `faceAt` its position in p's flat world data, which the loop reads alone. The face comes back as
-    // the result, so that no reference is stored in a static field between the calls.
+    // centre along it (-1 beyond the edge's first end, 1 beyond its second, 0 facing the edge). The
+    // loop reads p's flat world data alone. The face comes back as the result, so that no reference
+    // is stored in a static field between the calls.
     private static var faceSep:Number = 0;
     private static var faceSide:int = 0;
-    private static var faceAt:int = 0;
 
     private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):VPP_Edge {
       var max:Number = -1e100;
-      var face:int = -1;
       var faceIndex:int = -1;
       var index:int = 0;
       if (p.zip_flat) p.writeFlat();
@@ -266,15 +264,13 @@ package vpp_vodi.geom {
         if (sep > max) {
           if (sep > 0) return null;
           max = sep;
-          face = at;
           faceIndex = index;
         }
         index++;
       }
       // No separation is a number (a shape at NaN): no face is deepest.
-      if (face < 0) return null;
+      if (faceIndex < 0) return null;
       faceSep = max;
-      faceAt = face;
       // The centre's position along the face against its ends', which the edge record holds as
       // computed from the same world data as the flat copy.
       var e:VPP_Edge = p.gedges[faceIndex];
@@ -298,12 +294,13 @@ package vpp_vodi.geom {
       var cx:Number = s1.worldCOMx;
       var cy:Number = s1.worldCOMy;
       var radius:Number = s1.radius;
-      // The corner's position summed as an int: a conditional of two values would give a number
-      // to convert, a call that needs the method's state set up in the prologue of every call.
-      var corner:int = faceAt;
-      if (side > 0) corner += 5;
-      var wx:Number = p.gflat[corner];
-      var wy:Number = p.gflat[int(corner + 1)];
+      // The corner from the edge record's copies of its world ends.
+      var wx:Number = deepest.gx0;
+      var wy:Number = deepest.gy0;
+      if (side > 0) {
+        wx = deepest.gx1;
+        wy = deepest.gy1;
+      }
       var pb:VPP_Body = p.body as VPP_Body;
       var dx:Number = wx - cx;
       var dy:Number = wy - cy;
