@@ -73,8 +73,9 @@ package vpp_vodi.dynamics {
     // At least one of the bodies is not dynamic: the arbiter is filed in the space's `c_arbiters_true`.
     public var stat:Boolean = false;
     public var contacts:VPP_Contact = null;
-    // The contact claimContact last put at the front of `contacts`, kept so that knownContact reads
-    // it without loading the list's sentinel, a record of its own elsewhere in memory.
+    // The first of `contacts` (null for none), kept so that knownContact reads it without loading the
+    // list's sentinel, a record of its own elsewhere in memory: claimContact puts each new contact at
+    // the front, and a walk dropping the first contact moves this to the one after it.
     public var newest:VPP_Contact = null;
     public var innards:VPP_IContact = null;
     public var __ref_edge1:VPP_Edge = null;
@@ -153,13 +154,12 @@ package vpp_vodi.dynamics {
     // The contact of a feature pair when it is the arbiter's first or second one, marked not fresh
     // and stamped with the arbiter's step, as claimContact would find it; else null. Small and free
     // of calls, so that a contact generator asks it first and walks the list through claimContact
-    // only when it answers null (a polygon pair's two contacts are both found here). Only
-    // claimContact adds to the list, so its newest contact is the first while still linked here (in
-    // use and owned by this arbiter), and the one after it the second; feature keys are unique in
-    // the list.
+    // only when it answers null (a polygon pair's two contacts are both found here). `newest` is
+    // the list's first contact, so the common case, the feature pair of the step before, is a load
+    // and a test of its key; feature keys are unique in the list.
     public function knownContact(hash:int):VPP_Contact {
       var c:VPP_Contact = newest;
-      if (c == null || !c._inuse || c.arbiter != this) return null;
+      if (c == null) return null;
       if (c.hash != hash) {
         c = c.next;
         if (c == null || c.hash != hash) return null;
@@ -244,7 +244,12 @@ package vpp_vodi.dynamics {
         if (c.stamp + delay < stamp) {
           var cn:VPP_Contact = c.next;
           var icn:VPP_IContact = ic.next;
-          if (pre == null) contacts.next = cn; else pre.next = cn;
+          if (pre == null) {
+            contacts.next = cn;
+            newest = cn;
+          } else {
+            pre.next = cn;
+          }
           if (ipre == null) innards.next = icn; else ipre.next = icn;
           c._inuse = ic._inuse = false;
           contacts.modified = contacts.pushmod = innards.modified = innards.pushmod = true;

@@ -32,7 +32,38 @@ package vpp_vodi.geom {
     public static function contactCollide(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_ColArbiter, rev:Boolean):Boolean {
       if (s2.type == VPP_Flags.id_ShapeType_POLYGON) {
         if (s1.type == VPP_Flags.id_ShapeType_POLYGON) return polygonsContact(s1.polygon, s2.polygon, arb, rev);
-        return circlePolygonContact(s1, s2.polygon, arb, rev);
+        // A circle and a polygon: the contact on the deepest face is made here too, so that the
+        // common case has no frame of its own.
+        var p:VPP_Polygon = s2.polygon;
+        var cx:Number = s1.worldCOMx;
+        var cy:Number = s1.worldCOMy;
+        var radius:Number = s1.radius;
+        var deepest:VPP_Edge = deepestFace(cx, cy, radius, p);
+        if (deepest == null) return false;
+        var max:Number = faceSep;
+        var side:int = faceSide;
+        if (side != 0) return vertexContact(s1, p, arb, rev, deepest, side);
+        var k:Number = radius + 0.5 * max;
+        var faceContact:VPP_Contact = arb.knownContact(0);
+        if (faceContact == null) faceContact = arb.claimContact(0);
+        faceContact.px = cx - deepest.gnormx * k;
+        faceContact.py = cy - deepest.gnormy * k;
+        arb.nx = rev ? deepest.gnormx : -deepest.gnormx;
+        arb.ny = rev ? deepest.gnormy : -deepest.gnormy;
+        faceContact.dist = max;
+        faceContact.posOnly = false;
+        arb.ptype = rev ? VPP_ColArbiter.FACE1 : VPP_ColArbiter.FACE2;
+        arb.lnormx = deepest.lnormx;
+        arb.lnormy = deepest.lnormy;
+        arb.rev = !rev;
+        arb.lproj = deepest.lprojection;
+        arb.radius = radius;
+        var faceArms:VPP_IContact = faceContact.inner;
+        faceArms.lr1x = s1.localCOMx;
+        faceArms.lr1y = s1.localCOMy;
+        arb.__ref_edge1 = deepest;
+        arb.__ref_vertex = 0;
+        return true;
       }
       // Two circles are tested in the dispatch itself: theirs is the shortest test, which a call of its
       // own would weigh on most.
@@ -47,11 +78,17 @@ package vpp_vodi.geom {
       if (c == null) c = arb.claimContact(0);
       pointContact(c, arb, VPP_FastSqrt.fastInvSqrt(q), s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1 - 0.5 * rs, rs, rev);
       arb.radius = rs;
+      // The arbiter's first shape chosen once for the four local positions.
+      var first:VPP_Shape = s1;
+      if (rev) {
+        first = s2;
+        s2 = s1;
+      }
       var inner:VPP_IContact = c.inner;
-      inner.lr1x = rev ? s2.localCOMx : s1.localCOMx;
-      inner.lr1y = rev ? s2.localCOMy : s1.localCOMy;
-      inner.lr2x = rev ? s1.localCOMx : s2.localCOMx;
-      inner.lr2y = rev ? s1.localCOMy : s2.localCOMy;
+      inner.lr1x = first.localCOMx;
+      inner.lr1y = first.localCOMy;
+      inner.lr2x = s2.localCOMx;
+      inner.lr2y = s2.localCOMy;
       return true;
     }
 
@@ -215,16 +252,14 @@ package vpp_vodi.geom {
 
     // The face of polygon p deepest under a circle at (cx, cy) of the given radius, null when an edge
     // separates them, and in `faceSep` and `faceSide` its separation and the region of the circle's
-    // centre along it (-1 beyond the edge's first end, 1 beyond its second, 0 facing the edge), and in
-    // `faceAt` its position in p's flat world data, which the loop reads alone. The face comes back as
-    // the result, so that no reference is stored in a static field between the calls.
+    // centre along it (-1 beyond the edge's first end, 1 beyond its second, 0 facing the edge). The
+    // loop reads p's flat world data alone. The face comes back as the result, so that no reference
+    // is stored in a static field between the calls.
     private static var faceSep:Number = 0;
     private static var faceSide:int = 0;
-    private static var faceAt:int = 0;
 
     private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):VPP_Edge {
       var max:Number = -1e100;
-      var face:int = -1;
       var faceIndex:int = -1;
       var index:int = 0;
       if (p.zip_flat) p.writeFlat();
@@ -232,29 +267,30 @@ package vpp_vodi.geom {
       var end:int = p.edgeCnt * 5;
       for (var at:int = 0; at < end; at += 5) {
         var sep:Number = lines[int(at + 2)] * cx + lines[int(at + 3)] * cy - lines[int(at + 4)] - radius;
-        if (sep > 0) return null;
+        // The deepest separation so far is never positive, so a separating edge is tested only when
+        // it beats it.
         if (sep > max) {
+          if (sep > 0) return null;
           max = sep;
-          face = at;
           faceIndex = index;
         }
         index++;
       }
       // No separation is a number (a shape at NaN): no face is deepest.
-      if (face < 0) return null;
+      if (faceIndex < 0) return null;
       faceSep = max;
-      faceAt = face;
-      var nx:Number = lines[int(face + 2)];
-      var ny:Number = lines[int(face + 3)];
-      var tc:Number = cy * nx - cx * ny;
-      if (tc <= lines[int(face + 1)] * nx - lines[face] * ny) {
+      // The centre's position along the face against its ends', which the edge record holds as
+      // computed from the same world data as the flat copy.
+      var e:VPP_Edge = p.gedges[faceIndex];
+      var tc:Number = cy * e.gnormx - cx * e.gnormy;
+      if (tc <= e.tp0) {
         faceSide = -1;
-      } else if (tc >= lines[int(face + 6)] * nx - lines[int(face + 5)] * ny) {
+      } else if (tc >= e.tp1) {
         faceSide = 1;
       } else {
         faceSide = 0;
       }
-      return p.gedges[faceIndex];
+      return e;
     }
 
     // The contact of circle s1 with the corner of face `deepest` that `side` names (the region
@@ -266,12 +302,13 @@ package vpp_vodi.geom {
       var cx:Number = s1.worldCOMx;
       var cy:Number = s1.worldCOMy;
       var radius:Number = s1.radius;
-      // The corner's position summed as an int: a conditional of two values would give a number
-      // to convert, a call that needs the method's state set up in the prologue of every call.
-      var corner:int = faceAt;
-      if (side > 0) corner += 5;
-      var wx:Number = p.gflat[corner];
-      var wy:Number = p.gflat[int(corner + 1)];
+      // The corner from the edge record's copies of its world ends.
+      var wx:Number = deepest.gx0;
+      var wy:Number = deepest.gy0;
+      if (side > 0) {
+        wx = deepest.gx1;
+        wy = deepest.gy1;
+      }
       var pb:VPP_Body = p.body as VPP_Body;
       var dx:Number = wx - cx;
       var dy:Number = wy - cy;
@@ -297,38 +334,6 @@ package vpp_vodi.geom {
         inner.lr1x = s1.localCOMx;
         inner.lr1y = s1.localCOMy;
       }
-      return true;
-    }
-
-    private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
-      var cx:Number = s1.worldCOMx;
-      var cy:Number = s1.worldCOMy;
-      var radius:Number = s1.radius;
-      var deepest:VPP_Edge = deepestFace(cx, cy, radius, p);
-      if (deepest == null) return false;
-      var max:Number = faceSep;
-      var side:int = faceSide;
-      if (side != 0) return vertexContact(s1, p, arb, rev, deepest, side);
-      var k:Number = radius + 0.5 * max;
-      var c:VPP_Contact = arb.knownContact(0);
-      if (c == null) c = arb.claimContact(0);
-      c.px = cx - deepest.gnormx * k;
-      c.py = cy - deepest.gnormy * k;
-      arb.nx = rev ? deepest.gnormx : -deepest.gnormx;
-      arb.ny = rev ? deepest.gnormy : -deepest.gnormy;
-      c.dist = max;
-      c.posOnly = false;
-      arb.ptype = rev ? VPP_ColArbiter.FACE1 : VPP_ColArbiter.FACE2;
-      arb.lnormx = deepest.lnormx;
-      arb.lnormy = deepest.lnormy;
-      arb.rev = !rev;
-      arb.lproj = deepest.lprojection;
-      arb.radius = radius;
-      var inner:VPP_IContact = c.inner;
-      inner.lr1x = s1.localCOMx;
-      inner.lr1y = s1.localCOMy;
-      arb.__ref_edge1 = deepest;
-      arb.__ref_vertex = 0;
       return true;
     }
 
