@@ -351,24 +351,24 @@ void GCAlloc::finalizeScan() {
     }
 }
 
-void GCAlloc::finalizeDeadItems(GCBlockHeader* block) {
+template <typename Visit>
+void GCAlloc::forEachDeadItem(GCBlockHeader* block, Visit visit) {
     char* item = block->firstItem;
     for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
         uint8_t& bits = block->common.bitsOf(item);
+        // Neither free nor marked nor queued: dead.
         if ((bits & ObjectBits::kFreeSlot) != 0) continue;
         if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
-        gc_.finalizeDead(item, referenceCounted_, bits);
+        visit(item, bits);
     }
 }
 
+void GCAlloc::finalizeDeadItems(GCBlockHeader* block) {
+    forEachDeadItem(block, [this](char* item, uint8_t& bits) { gc_.finalizeDead(item, referenceCounted_, bits); });
+}
+
 void GCAlloc::reportDeadItems(GCBlockHeader* block) {
-    char* item = block->firstItem;
-    for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
-        const uint8_t bits = block->common.bitsOf(item);
-        if ((bits & ObjectBits::kFreeSlot) == 0 && (bits & ObjectBits::kFreedExplicitly) == 0) {
-            gc_.reportRelease(item, itemSize_);
-        }
-    }
+    forEachDeadItem(block, [](char*, uint8_t&) {});
 }
 
 void GCAlloc::markScanBlock(GCBlockHeader* block) {

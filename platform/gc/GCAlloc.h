@@ -163,6 +163,10 @@ private:
     void retire(GCBlockHeader* block);
     // finalizeScan's step over a block that holds a dead object: each one is reported and finalized.
     void finalizeDeadItems(GCBlockHeader* block);
+    // Reports each dead item of a block released (unless it was freed explicitly), then visits it with
+    // its bits.
+    template <typename Visit>
+    void forEachDeadItem(GCBlockHeader* block, Visit visit);
     [[nodiscard]] uint8_t* bitsOf(GCBlockHeader* block, uint32_t index) const {
         return block->common.bits + ((SizeClasses::firstItemOffset(itemSize_) + index * itemSize_) >> bitsShift_);
     }

@@ -30,11 +30,8 @@ public:
     // rest goes through the checked path. Always inline: the serializer's writers call it for every
     // piece, and the compiler's unit-wide budget would otherwise leave a call there.
     [[gnu::always_inline]] void append(std::string_view text) {
-        if (last_ != nullptr && text.size() <= sizeof last_->text - static_cast<std::size_t>(last_->used) &&
-            total_ < kInlineTotalLimit) {
-            std::memcpy(last_->text + last_->used, text.data(), text.size());
-            last_->used += static_cast<int32_t>(text.size());
-            total_ += static_cast<int32_t>(text.size());
+        if (char* at = claimInline(text.size())) {
+            std::memcpy(at, text.data(), text.size());
             return;
         }
         appendAcrossChunks(text);
@@ -42,14 +39,10 @@ public:
     void append(char c) { append(std::string_view(&c, 1)); }
     // text between two quotes, in one copy when all three fit the last chunk.
     [[gnu::always_inline]] void appendQuoted(std::string_view text) {
-        if (last_ != nullptr && text.size() + 2 <= sizeof last_->text - static_cast<std::size_t>(last_->used) &&
-            total_ < kInlineTotalLimit) {
-            char* at = last_->text + last_->used;
+        if (char* at = claimInline(text.size() + 2)) {
             at[0] = '"';
             std::memcpy(at + 1, text.data(), text.size());
             at[text.size() + 1] = '"';
-            last_->used += static_cast<int32_t>(text.size() + 2);
-            total_ += static_cast<int32_t>(text.size() + 2);
             return;
         }
         append('"');
@@ -74,6 +67,18 @@ private:
     static_assert(sizeof(Chunk) == kChunkSize);
 
     void addChunk();
+    // The place for n bytes in the last chunk, counted as written, when they fit and the total is
+    // more than a chunk below the limit; else null, and nothing counted.
+    [[gnu::always_inline]] char* claimInline(std::size_t n) {
+        if (last_ == nullptr || n > sizeof last_->text - static_cast<std::size_t>(last_->used) ||
+            total_ >= kInlineTotalLimit) {
+            return nullptr;
+        }
+        char* at = last_->text + last_->used;
+        last_->used += static_cast<int32_t>(n);
+        total_ += static_cast<int32_t>(n);
+        return at;
+    }
     // append for text that does not fit the last chunk, with the length limit checked.
     void appendAcrossChunks(std::string_view text);
 

@@ -264,7 +264,7 @@ void JsonSerializer::writeNumber(Atom value) {
 void JsonSerializer::writeQuoted(const String* text) {
     // ASCII text is written from its own units; other texts from a UTF-8 copy. (A string already
     // known to be ASCII, as names are after their first time, is not looked at again.)
-    if (text->isKnown7Bit() || isAsciiText(text)) {
+    if (isAsciiText(text)) {
         writeQuotedBytes(text->latin1View());
         return;
     }

@@ -156,9 +156,7 @@ bool String::equalsUTF16(const char16_t* units, int32_t n) const {
     return withUnits(this, [&](const auto* mine) { return sameUnits(mine, units, n); });
 }
 
-bool isAsciiText(const String* text) {
-    if (!text->is8Bit()) return false;
-    if (text->isKnown7Bit()) return true;
+bool scanAsciiText(const String* text) {
     // Eight units at a time: any unit of 128 or more sets a top bit of its byte.
     const uint8_t* units = text->text8();
     const int32_t length = text->length();

@@ -589,7 +589,8 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
                             o == Opcode::IfStrictEq || o == Opcode::IfStrictNe;
       if (booleans && !equality) return false;
       // Same-form integers compare as they are, an int and a uint as 64-bit integers (exact, as their
-      // Numbers compare); anything else as Numbers (NaN compares false).
+      // Numbers compare; an int below a uint in the form `less` gives); anything else as Numbers (NaN
+      // compares false).
       const bool mixedIntegers = (fx == TypedForm::Int && fy == TypedForm::Uint) || (fx == TypedForm::Uint && fy == TypedForm::Int);
       const TypedForm common = fx == fy ? fx : TypedForm::Number;
       const auto operand = [&](int i, TypedForm form) {
