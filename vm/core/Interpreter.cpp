@@ -2199,6 +2199,20 @@ template <bool kTraced>
         }
         goto op_GetLex;
     }
+    // The global slot form (see InterpreterCode.h): the slot of the bottom scope, when the block
+    // remembers that object as the name's definition.
+    op_getGlobalSlot: {
+        const uint8_t* const operands = p;
+        if (ScriptObject* definition = prepared->caches.rememberedDefinition(readU30(p));
+            definition != nullptr && objectAtom(definition) == a->scopeBase[0]) {
+            ++sp;
+            *sp = readPlacedSlot(definition, slotSiteOffset(operands, prepared->codeLength),
+                                 [&] { return resultBox(*prepared, sp, operands); });
+            NEXT_INSTRUCTION();
+        }
+        p = operands;
+        goto op_GetLex;
+    }
 
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));
