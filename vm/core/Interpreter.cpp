@@ -1057,6 +1057,8 @@ namespace {
 
 }  // namespace
 
+const LeafExpression* evaluatedLeafOf(MethodEnv* env, int32_t argc) { return evaluatedLeaf(*env->core(), env, argc); }
+
 Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
     // Native code's calls of a leaf method (a sort's comparator), their arguments coerced by the
     // invoker, evaluate it without a frame (see evaluatedLeaf), its result the number as the body's
