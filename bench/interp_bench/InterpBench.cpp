@@ -3,7 +3,9 @@
 // whose comparator (called by native code) calls a helper, and single operations in loops (an
 // object vector's element read, an overridden method's calls on several classes in turn, a
 // package constant's read in a method and in a package function, a package function's call from a
-// method and from another package function, a Math.sqrt call) with their time per operation. Each program is one function (programs.ls, programs.js, programs.lua) called once per
+// method and from another package function, a package function's call that rewrites a package
+// variable, a Math.sqrt call) with their time per operation, and a sort of ints by a comparator that is
+// their difference. Each program is one function (programs.ls, programs.js, programs.lua) called once per
 // iteration; its result is checked once.
 
 #include <benchmark/benchmark.h>
@@ -63,6 +65,10 @@ constexpr Program kPrograms[] = {
     {"bench_scriptConstantRead", 37856, 100000},
     // Calls of a package function from another package function.
     {"bench_siblingFunctionCall", 11952, 100000},
+    // Calls of a package function that rewrites a package variable, from another package function.
+    {"bench_packageVariableStep", 2281, 100000},
+    // A sort of an int vector by a comparator that is the difference of its two ints.
+    {"bench_differenceSort", 295337267},
 };
 
 std::vector<uint8_t> readFile(const char* path) {

@@ -47,19 +47,27 @@ function difference(a, b) {
 function compareInts(a, b) {
   return difference(a, b);
 }
-function bench_sortComparator() {
+// The values the sorts take, and the checksum of their order.
+function sortInput() {
   var values = [];
   var x = 1;
   for (var i = 0; i < 3000; i++) {
     x = (x * 75 + 74) % 65537;
     values.push(x);
   }
-  values.sort(compareInts);
+  return values;
+}
+function weightedTotal(values) {
   var total = 0;
   for (var k = 0; k < 3000; k++) {
     total += values[k] * (k % 7);
   }
   return total;
+}
+function bench_sortComparator() {
+  var values = sortInput();
+  values.sort(compareInts);
+  return weightedTotal(values);
 }
 
 function Cell(value) {
@@ -154,4 +162,24 @@ function bench_siblingFunctionCall() {
     total = addStep(total, i);
   }
   return total;
+}
+
+var generatorSeed = 1;
+function nextGenerated() {
+  generatorSeed = (generatorSeed * 16807) % 2147483647;
+  return generatorSeed;
+}
+function bench_packageVariableStep() {
+  generatorSeed = 1;
+  var mixed = 0;
+  for (var i = 0; i < 100000; i++) {
+    mixed = mixed ^ (nextGenerated() & 0xFFFF);
+  }
+  return mixed;
+}
+
+function bench_differenceSort() {
+  var values = sortInput();
+  values.sort(function (a, b) { return a - b; });
+  return weightedTotal(values);
 }

@@ -178,4 +178,37 @@ package {
     }
     return total;
   }
+
+  // One call per step of a package function that rewrites a package variable from its own value and
+  // a package constant (a seeded generator's step), from another package function.
+  public const GENERATOR_MODULUS:int = 2147483647;
+  public var generatorSeed:int = 1;
+  public function nextGenerated():int {
+    generatorSeed = (generatorSeed * 16807) % GENERATOR_MODULUS;
+    return generatorSeed;
+  }
+  public function bench_packageVariableStep():int {
+    generatorSeed = 1;
+    var mixed:int = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      mixed = mixed ^ (nextGenerated() & 0xFFFF);
+    }
+    return mixed;
+  }
+
+  // A sort of an int vector by a comparator whose whole body is the difference of its two ints.
+  public function bench_differenceSort():Number {
+    var values:Vector.<int> = new Vector.<int>();
+    var x:int = 1;
+    for (var i:int = 0; i < 3000; i++) {
+      x = (x * 75 + 74) % 65537;
+      values.push(x);
+    }
+    values.sort(function (a:int, b:int):int { return a - b; });
+    var total:Number = 0;
+    for (var k:int = 0; k < 3000; k++) {
+      total += values[k] * (k % 7);
+    }
+    return total;
+  }
 }

@@ -50,19 +50,27 @@ end
 function lessThan(a, b)
   return difference(a, b) < 0
 end
-function bench_sortComparator()
+-- The values the sorts take, and the checksum of their order.
+function sortInput()
   local values = {}
   local x = 1
   for i = 1, 3000 do
     x = (x * 75 + 74) % 65537
     values[i] = x
   end
-  table.sort(values, lessThan)
+  return values
+end
+function weightedTotal(values)
   local total = 0
   for k = 0, 2999 do
     total = total + values[k + 1] * (k % 7)
   end
   return total
+end
+function bench_sortComparator()
+  local values = sortInput()
+  table.sort(values, lessThan)
+  return weightedTotal(values)
 end
 
 local Cell = {}
@@ -162,4 +170,24 @@ function bench_siblingFunctionCall()
     total = addStep(total, i)
   end
   return total
+end
+
+generatorSeed = 1
+function nextGenerated()
+  generatorSeed = (generatorSeed * 16807) % 2147483647
+  return generatorSeed
+end
+function bench_packageVariableStep()
+  generatorSeed = 1
+  local mixed = 0
+  for i = 1, 100000 do
+    mixed = mixed ~ (nextGenerated() & 0xFFFF)
+  end
+  return mixed
+end
+
+function bench_differenceSort()
+  local values = sortInput()
+  table.sort(values, function(a, b) return a < b end)
+  return weightedTotal(values)
 end

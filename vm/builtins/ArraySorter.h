@@ -102,6 +102,11 @@ private:
     [[nodiscard]] bool comparatorTakesEveryValueUnchanged() const;
     // Whether every value is an integer atom within int range.
     [[nodiscard]] bool everyValueIsInt() const;
+    // After the first call, with every value an int (comparatorValuesAreInts_): 1 or -1 when each call
+    // of function would answer the difference of its two ints in that order without a frame (its body
+    // a leaf expression of that difference alone, which the calls evaluate, no difference leaving the
+    // int range of an int result), so that the sign of the difference is its answer; 0 otherwise.
+    [[nodiscard]] int32_t comparatorDifferenceOrder(MethodEnv* function) const;
     [[nodiscard]] int32_t compareFields(Atom a, Atom b);
     [[nodiscard]] int32_t compareField(Atom a, Atom b, String* name, uint32_t options);
     // Whether object has the field at all: declared by its class, else a dynamic property.
@@ -127,6 +132,9 @@ private:
     // Also decided after the first call: every value is an integer of int range, which a comparator
     // of compiled code with int parameters takes as it is (PreparedInvocation::invokeWithTwoInts).
     bool comparatorValuesAreInts_ = false;
+    // Also decided after the first call: comparatorDifferenceOrder, which the comparisons then take
+    // in place of the calls.
+    int32_t comparatorDifferenceOrder_ = 0;
     // Compatibility switches of the running content, read once.
     bool exactIntegerCompare_;
     bool comparatorResultToNumber_;

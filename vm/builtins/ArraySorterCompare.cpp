@@ -1,11 +1,15 @@
 // The sorter's comparisons: text, numbers, a script function, and sortOn's fields.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArraySortScratch.h"
 #include "vm/builtins/ArraySorter.h"
 #include "vm/core/Binding.h"
 #include "vm/core/FunctionObject.h"
+#include "vm/core/Interpreter.h"
+#include "vm/core/LeafExpression.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/String.h"
@@ -83,7 +87,25 @@ Atom ArraySorter::firstComparatorCall(Atom* argv) {
     const Atom result = comparatorCalls_->invoke(argv);
     comparatorArgumentsPass_ = comparatorTakesEveryValueUnchanged();
     comparatorValuesAreInts_ = comparatorArgumentsPass_ && everyValueIsInt();
+    if (comparatorValuesAreInts_) comparatorDifferenceOrder_ = comparatorDifferenceOrder(function->callEnvironment());
     return result;
+}
+
+int32_t ArraySorter::comparatorDifferenceOrder(MethodEnv* function) const {
+    const LeafExpression* leaf = evaluatedLeafOf(function, 2);
+    const int32_t order = leaf != nullptr ? leaf->differenceOrder() : 0;
+    if (order == 0 || !leaf->returnsInt()) return order;
+    // An int result wraps a difference beyond the int range: every difference stays inside when the
+    // values span less than it.
+    const AtomValueList& values = scratch_->values;
+    int64_t least = INT32_MAX;
+    int64_t greatest = INT32_MIN;
+    for (uint32_t k = 0; k < values.length(); ++k) {
+        const int64_t value = atomIntegerValue(values.get(k));
+        least = std::min(least, value);
+        greatest = std::max(greatest, value);
+    }
+    return greatest - least <= INT32_MAX ? order : 0;
 }
 
 bool ArraySorter::everyValueIsInt() const {
@@ -108,6 +130,9 @@ bool ArraySorter::comparatorTakesEveryValueUnchanged() const {
 }
 
 int32_t ArraySorter::compareWithFunction(Atom a, Atom b) {
+    if (comparatorDifferenceOrder_ != 0) {
+        return comparatorDifferenceOrder_ * signOf(atomIntegerValue(a) - atomIntegerValue(b));
+    }
     Atom argv[3] = {comparatorReceiver_, a, b};
     Atom result;
     if (comparatorArgumentsPass_) [[likely]] {

@@ -189,7 +189,13 @@ public:
     // so an answer never leaves its run-time parts on the caller's stack.
     [[gnu::always_inline]] ScriptObject* rememberedGlobal(uint32_t index, bool scriptLevel, int32_t depth,
                                                           bool inWith) const {
-        if (!searchesDefinitionsOnly(scriptLevel, depth, inWith) || index - 1 >= cachedCount_) return nullptr;
+        if (!searchesDefinitionsOnly(scriptLevel, depth, inWith)) return nullptr;
+        return rememberedDefinition(index);
+    }
+    // The global object remembered as defining name index, for code whose search the verifier found
+    // goes straight to the domain's definitions; null when none is (any name index may be asked).
+    [[gnu::always_inline]] ScriptObject* rememberedDefinition(uint32_t index) const {
+        if (index - 1 >= cachedCount_) return nullptr;
         return definitions_->get(index - 1);
     }
 

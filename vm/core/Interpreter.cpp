@@ -1057,6 +1057,8 @@ namespace {
 
 }  // namespace
 
+const LeafExpression* evaluatedLeafOf(MethodEnv* env, int32_t argc) { return evaluatedLeaf(*env->core(), env, argc); }
+
 Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
     // Native code's calls of a leaf method (a sort's comparator), their arguments coerced by the
     // invoker, evaluate it without a frame (see evaluatedLeaf), its result the number as the body's
@@ -2199,7 +2201,6 @@ template <bool kTraced>
         }
         goto op_GetLex;
     }
-
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));
         if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
@@ -2841,6 +2842,22 @@ template <bool kTraced>
             if (observer != nullptr) observer->onFileChange(prepared->pool->getString(file));
         }
         NEXT_INSTRUCTION();
+    }
+
+    // The global slot form (see InterpreterCode.h): the slot of the bottom scope, when the block
+    // remembers that object as the name's definition. (Placed after the other instructions, so that
+    // their code keeps its place: beside the captured scope slot form, fannkuch's clock took 3 % more.)
+    op_getGlobalSlot: {
+        const uint8_t* const operands = p;
+        if (ScriptObject* definition = prepared->caches.rememberedDefinition(readU30(p));
+            definition != nullptr && objectAtom(definition) == a->scopeBase[0]) {
+            ++sp;
+            *sp = readPlacedSlot(definition, slotSiteOffset(operands, prepared->codeLength),
+                                 [&] { return resultBox(*prepared, sp, operands); });
+            NEXT_INSTRUCTION();
+        }
+        p = operands;
+        goto op_GetLex;
     }
 
     // The leaf call form (see InterpreterCode.h): the leaf expression of the method the caches hold for

@@ -9,6 +9,7 @@
 
 namespace vexcore {
 
+class LeafExpression;
 class MethodEnv;
 class ResolvedSignature;
 struct NestedFrameBlock;
@@ -22,6 +23,10 @@ struct KeptActivation;
 // the core's "interp" verbose word every instruction is traced to the core console. A method kept as
 // a leaf expression (see LeafExpression.h) is evaluated without a frame where nothing could tell.
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
+// The leaf expression (see LeafExpression.h) that interpret() evaluates for a call of env with argc
+// arguments in place of running the body, as things stand (the method's entry, the trace, the call
+// observer, the stack); null when it runs the body.
+const LeafExpression* evaluatedLeafOf(MethodEnv* env, int32_t argc);
 // What native code entering the interpreter many times in a row (a sort calling its comparator)
 // keeps between the entries: the collector root for the frames of the entries' nested calls, so that
 // each entry need not link one of its own (made by the first entry that nests a call, empty between

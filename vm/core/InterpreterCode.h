@@ -51,6 +51,15 @@ namespace vexcore {
 // the side table's 16 bits (see outerScopeSlotWord), and the slot of the captured scope is read at
 // once. A scope that holds no object takes the original's code.
 //
+// The global slot form replaces a getlex of a complete name whose search the verifier bound to the
+// script's global object at the bottom of the method's scopes (every scope above it of a type that
+// declares the names it may hold: a package function's, say) and then to a placed slot of it, a
+// package or file variable or constant: the slot's descriptor (see Binding.h) is in the side table.
+// When the block remembers that object as the name's definition, the search finds the name there
+// whether it looks at the scope or goes straight to the domain's definitions (as script-level code
+// with only that object on its scope stack does), and the slot is read at once. Otherwise (no
+// definition remembered yet, or another script's definition comes first) the original's code runs.
+//
 // The typed-arguments call forms replace a callproperty or callpropvoid of a complete name that the
 // verifier bound to a method of the receiver's class, where every argument it found is of the type
 // the method declares for it, one whose check the value then passes unchanged (int, uint, Number,
@@ -138,6 +147,7 @@ namespace vexcore {
     X(arg, kSwapIntVectorElementsOfLocals, 0xDF, op_swapIntVectorElementsOfLocals)                  \
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
     X(arg, kGetOuterScopeSlot, 0xC8, op_getOuterScopeSlot)                                          \
+    X(arg, kGetGlobalSlot, 0xC9, op_getGlobalSlot)                                                  \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
     X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
     X(arg, kCallLeafProperty, 0xBF, op_callLeafProperty)                                            \
@@ -262,11 +272,12 @@ inline void setLocalSequenceOperands(uint8_t* code, uint32_t codeLength, uint32_
 }
 
 // Whether form keeps 16 bits in the side table: a slot form's slot offset, the int constant form's
-// value, or the captured scope slot form's word.
+// value, the captured scope slot form's word, or the global slot form's slot descriptor.
 constexpr bool hasSideTableWord(uint8_t form) {
     switch (static_cast<SpecialisedOpcode>(form)) {
         case SpecialisedOpcode::kGetIntConstant:
         case SpecialisedOpcode::kGetOuterScopeSlot:
+        case SpecialisedOpcode::kGetGlobalSlot:
         case SpecialisedOpcode::kGetNumberSlot:
         case SpecialisedOpcode::kGetNumberSlotBoxed:
         case SpecialisedOpcode::kSetNumberSlot:

@@ -52,6 +52,18 @@ LeafExpression::LeafExpression(int32_t argumentCount, bool returnsInt, std::span
     std::copy(steps.begin(), steps.end(), steps_);
 }
 
+int32_t LeafExpression::differenceOrder() const {
+    const LeafStep& first = steps_[0];
+    const LeafStep& second = steps_[1];
+    if (argumentCount_ != 2 || first.op != LeafOp::kArgument || second.op != LeafOp::kSubtractArgument ||
+        steps_[2].op != LeafOp::kReturn) {
+        return 0;
+    }
+    if (first.argument == 1 && second.argument == 2) return 1;
+    if (first.argument == 2 && second.argument == 1) return -1;
+    return 0;
+}
+
 double LeafExpression::evaluate(const Atom* args) const {
     // Each step's code goes to the next one's through the table, in the order of LeafOp.
     static constexpr const void* kSteps[] = {

@@ -78,6 +78,10 @@ public:
     // The value of the body for args[1 .. argumentCount], numbers of the parameters' types (int atoms for
     // int parameters): a whole int32 when returnsInt().
     [[nodiscard]] double evaluate(const Atom* args) const;
+    // For an expression of two arguments that is their difference alone: 1 for the first minus the
+    // second, -1 for the second minus the first, the sign of the value then the order it gives two
+    // numbers (read as an int, only while the difference stays in the int range); 0 for any other.
+    [[nodiscard]] int32_t differenceOrder() const;
 
 private:
     int32_t argumentCount_;

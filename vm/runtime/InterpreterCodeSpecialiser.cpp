@@ -79,6 +79,7 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
             bindingAccess_ = pc;
             bindsLex_ = form == kAwaitsLexBinding;
             lexScopeBound_ = false;
+            lexGlobalScopeBound_ = false;
             lexOuterScope_ = kNoOuterScope;
             boundForm_ = 0;
             boundOffset_ = 0;
@@ -120,9 +121,11 @@ void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t p
     if (pc == bindingAccess_ && bindsLex_) {
         if (opcode == Opcode::GetScopeObject || opcode == Opcode::GetOuterScope) lexScopeBound_ = true;
         if (opcode == Opcode::GetOuterScope && operand > 0) lexOuterScope_ = operand;
+        if (opcode == Opcode::GetScopeObject && operand == 0) lexGlobalScopeBound_ = findsGlobalScopeFirst(state);
         if (opcode == Opcode::GetSlot && lexScopeBound_) {
             boundForm_ = intConstantForm(state, operand, boundOffset_);
             if (boundForm_ == 0) boundForm_ = outerScopeSlotForm(state, operand, boundOffset_);
+            if (boundForm_ == 0 && lexGlobalScopeBound_) boundForm_ = globalSlotForm(state, operand, boundOffset_);
         }
     } else if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
         boundForm_ = slotForm(state, opcode == Opcode::GetSlot, operand, boundOffset_);
@@ -348,6 +351,30 @@ uint8_t InterpreterCodeSpecialiser::outerScopeSlotForm(const VerifierState& stat
     const uint32_t descriptor = scope->getTraitsBindings()->slotDescriptor(slot);
     if (!isSlotPlaced(descriptor) || !outerScopeSlotWord(lexOuterScope_, descriptor, word)) return 0;
     return static_cast<uint8_t>(SpecialisedOpcode::kGetOuterScopeSlot);
+}
+
+bool InterpreterCodeSpecialiser::findsGlobalScopeFirst(const VerifierState& state) const {
+    // The script's global object at the bottom of the frame's scopes, under scopes that declare the
+    // names they may hold (the verifier found none of them binds the name; a dynamic one might hold it).
+    if (state.scopeDepth < 1) return false;
+    const Traits* global = state.scopeValue(0).type;
+    if (global == nullptr || global->kind() != TraitsKind::kScript) return false;
+    for (int32_t i = 1; i < state.scopeDepth; ++i) {
+        const Traits* type = state.scopeValue(i).type;
+        if (type == nullptr || type->isDynamic()) return false;
+    }
+    return true;
+}
+
+uint8_t InterpreterCodeSpecialiser::globalSlotForm(const VerifierState& state, uint32_t slot,
+                                                   uint16_t& descriptor) const {
+    if (state.stackDepth < 1) return 0;
+    Traits* global = state.peek(0).type;
+    if (global == nullptr || slot >= global->getTraitsBindings()->slotCount()) return 0;
+    const uint32_t placed = global->getTraitsBindings()->slotDescriptor(slot);
+    if (!isSlotPlaced(placed) || placed > UINT16_MAX) return 0;
+    descriptor = static_cast<uint16_t>(placed);
+    return static_cast<uint8_t>(SpecialisedOpcode::kGetGlobalSlot);
 }
 
 void InterpreterCodeSpecialiser::noteCallArguments(const VerifierState& state, uint32_t pc) {

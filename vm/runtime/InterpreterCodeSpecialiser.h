@@ -67,6 +67,13 @@ private:
     // lexOuterScope_ (not the global object) and then to a placed slot of it, whose word goes in
     // word; 0 otherwise.
     [[nodiscard]] uint8_t outerScopeSlotForm(const VerifierState& state, uint32_t slot, uint16_t& word) const;
+    // Whether the getlex being verified, bound to the method's bottom scope, finds the script's global
+    // object there under scopes that cannot hold the name (see globalSlotForm).
+    [[nodiscard]] bool findsGlobalScopeFirst(const VerifierState& state) const;
+    // The global slot form of a getlex whose search the verifier bound to the script's global object
+    // at the bottom of the method's scopes (findsGlobalScopeFirst) and then to a placed slot of it,
+    // whose descriptor goes in descriptor; 0 otherwise.
+    [[nodiscard]] uint8_t globalSlotForm(const VerifierState& state, uint32_t slot, uint16_t& descriptor) const;
     // The typed-arguments call form of a callproperty or callpropvoid (original) that the verifier bound
     // to method, when every argument the instruction found (argumentTypes_) passes the method's check
     // of it unchanged by its type alone; 0 otherwise.
@@ -108,6 +115,9 @@ private:
     // (one of the method's scopes or its captured scopes, or the script's own global object).
     bool bindsLex_ = false;
     bool lexScopeBound_ = false;
+    // Whether the verifier bound the getlex's search to the script's global object at the bottom of the
+    // method's scopes, under scopes that cannot hold the name (see findsGlobalScopeFirst).
+    bool lexGlobalScopeBound_ = false;
     // The captured scope the verifier bound the getlex's search to (kNoOuterScope: none, or one of
     // the method's own scopes or the script's global object).
     uint32_t lexOuterScope_ = kNoOuterScope;

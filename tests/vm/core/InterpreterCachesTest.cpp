@@ -1,6 +1,8 @@
 // The interpreter's caches (global definitions, name bindings) and its inline arithmetic must answer
 // exactly what the general paths answer.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/core/BlockEnv.h"
@@ -50,32 +52,50 @@ TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange)
     EXPECT_EQ(cache->notedSlot(2), 0U);
 }
 
-TEST_F(InterpreterCachesTest, ScriptLevelReadsOfGlobalSlotsReadTheSlotsTheirFirstReadsNoted) {
-    // A package function reads an int, a Number and a String variable, a constant and itself by name,
-    // three runs of it: every read after the first ones takes the slot they noted in the block's
-    // definitions and sees the value the last write left there (a Number slot's fraction too); the
-    // function's own name binds no slot and reads as its closure each time.
-    ASSERT_EQ(run({"package {\n"
-                   "  public var count:int = 0;\n"
-                   "  public var ratio:Number = 0.5;\n"
-                   "  public var label:String = \"a\";\n"
-                   "  public const PARTS:Array = [\"x\", \"y\"];\n"
-                   "  public function step():String {\n"
-                   "    count = count + 1;\n"
-                   "    ratio = ratio * 3;\n"
-                   "    label = label + PARTS[count % 2];\n"
-                   "    return count + \":\" + ratio + \":\" + label + \":\" + (step is Function);\n"
-                   "  }\n"
-                   "}\n"
-                   "var steps:String = [step(), step(), step()].join(\" \");\n"}),
-              "");
-    EXPECT_EQ(globalText("steps"), "1:1.5:ay:true 2:4.5:ayx:true 3:13.5:ayxy:true");
-    BlockEnvDefinitionCache* definitions = lastScript_->blockEnv()->definitionCache();
-    uint32_t notedSlots = 0;
+// The number of the block's remembered definitions with a placed slot noted.
+uint32_t notedGlobalSlots(BlockEnv* block) {
+    BlockEnvDefinitionCache* definitions = block->definitionCache();
+    uint32_t noted = 0;
     for (uint32_t index = 0; index < definitions->count(); ++index) {
-        notedSlots += definitions->get(index) != nullptr && isSlotPlaced(definitions->notedSlot(index));
+        noted += definitions->get(index) != nullptr && isSlotPlaced(definitions->notedSlot(index));
     }
-    EXPECT_EQ(notedSlots, 4U);
+    return noted;
+}
+
+// A package function that reads an int, a Number and a String variable, a constant and itself by name
+// (the package's members), and the script code that runs it three times.
+constexpr std::string_view kSteppedVariables = "  public var count:int = 0;\n"
+                                               "  public var ratio:Number = 0.5;\n"
+                                               "  public var label:String = \"a\";\n"
+                                               "  public const PARTS:Array = [\"x\", \"y\"];\n";
+constexpr std::string_view kStepFunction = "  public function step():String {\n"
+                                           "    count = count + 1;\n"
+                                           "    ratio = ratio * 3;\n"
+                                           "    label = label + PARTS[count % 2];\n"
+                                           "    return count + \":\" + ratio + \":\" + label + \":\" + (step is Function);\n"
+                                           "  }\n";
+constexpr std::string_view kThreeSteps = "var steps:String = [step(), step(), step()].join(\" \");\n";
+constexpr std::string_view kThreeStepsText = "1:1.5:ay:true 2:4.5:ayx:true 3:13.5:ayxy:true";
+
+std::string inPackage(std::string_view members) { return "package {\n" + std::string(members) + "}\n"; }
+
+TEST_F(InterpreterCachesTest, ScriptLevelReadsOfGlobalSlotsReadTheSlotsTheirFirstReadsNoted) {
+    // The variables another script of the block defines: every read after the first ones takes the
+    // slot they noted in the block's definitions and sees the value the last write left there (a
+    // Number slot's fraction too); the function's own name binds no slot and reads as its closure
+    // each time.
+    ASSERT_EQ(run({inPackage(kSteppedVariables), inPackage(kStepFunction) + std::string(kThreeSteps)}), "");
+    EXPECT_EQ(globalText("steps"), kThreeStepsText);
+    EXPECT_EQ(notedGlobalSlots(lastScript_->blockEnv()), 4U);
+}
+
+TEST_F(InterpreterCachesTest, PackageFunctionsReadTheSlotsOfTheirOwnScriptsGlobalAtOnce) {
+    // The same variables in the function's own package: its reads take the slots of the global object
+    // at the bottom of its scopes (the global slot form), which note nothing, and see the same values.
+    ASSERT_EQ(run({inPackage(std::string(kSteppedVariables) + std::string(kStepFunction)) + std::string(kThreeSteps)}),
+              "");
+    EXPECT_EQ(globalText("steps"), kThreeStepsText);
+    EXPECT_EQ(notedGlobalSlots(lastScript_->blockEnv()), 0U);
 }
 
 TEST_F(InterpreterCachesTest, ANameRemembersTheBindingsOfItsLastTwoReceiverTraits) {

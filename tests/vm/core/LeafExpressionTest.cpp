@@ -79,5 +79,35 @@ TEST_F(LeafExpressionTest, ConversionsToIntGiveTheCoresNumbers) {
     }
 }
 
+// Which expressions are the difference of their two arguments alone (a sort then orders two ints by
+// the difference's sign without the calls): the first minus the second, the second minus the first;
+// no other subtraction, sum, converted difference or count of arguments.
+TEST_F(LeafExpressionTest, OnlyADifferenceOfTheTwoArgumentsAloneOrdersThem) {
+    ASSERT_EQ(run({"function ascending(a:int, b:int):int { return a - b; }\n"
+                   "function descending(a:int, b:int):int { return b - a; }\n"
+                   "function ofNumbers(a:Number, b:Number):Number { return a - b; }\n"
+                   "function same(a:int, b:int):int { return a - a; }\n"
+                   "function sum(a:int, b:int):int { return a + b; }\n"
+                   "function shifted(a:int, b:int):int { return a - b - 1; }\n"
+                   "function truncated(a:int, b:int):int { return (a - b) | 0; }\n"
+                   "function constant(a:int, b:int):int { return a - 1; }\n"
+                   "function three(a:int, b:int, c:int):int { return a - b; }\n"
+                   "ascending(1, 2); descending(1, 2); ofNumbers(1, 2); same(1, 2); sum(1, 2); shifted(1, 2);\n"
+                   "truncated(1, 2); constant(1, 2); three(1, 2, 3);\n"}),
+              "");
+    const struct {
+        std::string_view name;
+        int32_t order;
+    } cases[] = {{"ascending", 1}, {"descending", -1}, {"ofNumbers", 1}, {"same", 0},     {"sum", 0},
+                 {"shifted", 0},   {"truncated", 0},   {"constant", 0},  {"three", 0}};
+    for (const auto& expected : cases) {
+        const MethodInfo* info = method(expected.name);
+        ASSERT_NE(info, nullptr);
+        const LeafExpression* leaf = info->leafExpression();
+        ASSERT_NE(leaf, nullptr) << expected.name;
+        EXPECT_EQ(leaf->differenceOrder(), expected.order) << expected.name;
+    }
+}
+
 }  // namespace
 }  // namespace vexcore::testing
