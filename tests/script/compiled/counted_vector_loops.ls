@@ -3,9 +3,10 @@
 // vectors, and then runs them without a bounds test each. Each case is one the test must let through
 // or stop: reads to the last entry, strides with an early break and a continue, a limit past the end
 // (the error comes at the first read beyond it, with its index), a counter starting below 0, a null
-// vector, two vectors of different lengths, a fixed-length vector, int, uint and object vectors, a
-// store into the vector in the loop, and a vector a callee or a getter pushes to and pops from inside
-// the loop. The interpreter's output is the reference for both modes.
+// vector, two vectors of different lengths, a limit that is the length of a vector the loop does not
+// read, a fixed-length vector, int, uint and object vectors, a store into the vector in the loop, and
+// a vector a callee or a getter pushes to and pops from inside the loop. The interpreter's output is
+// the reference for both modes.
 
 function report(label:String, e:Error):void { trace(label, "->", e.errorID, e.message); }
 
@@ -87,6 +88,14 @@ function twoVectors(a:Vector.<Number>, b:Vector.<Number>, p:Progress):void {
   }
 }
 
+// The length of a vector the loop does not read bounds the reads of another.
+function otherLength(a:Vector.<Number>, b:Vector.<Number>, p:Progress):void {
+  for (var i:int = 0; i < a.length; i++) {
+    p.at = i;
+    p.total += b[i];
+  }
+}
+
 // Other kinds: a fixed-length Number vector, int, uint and object vectors.
 function kinds(fixed:Vector.<Number>, p:Progress):void {
   var ints:Vector.<int> = new <int>[3, -4, 5, 7];
@@ -163,6 +172,9 @@ attempt("below zero", function(p:Progress):void { belowZero(numbers(3), p); });
 attempt("null", function(p:Progress):void { nullVector(null, p); });
 attempt("two same", function(p:Progress):void { twoVectors(numbers(4), numbers(4), p); });
 attempt("two shorter", function(p:Progress):void { twoVectors(numbers(5), numbers(3), p); });
+attempt("other length", function(p:Progress):void { otherLength(numbers(3), numbers(4), p); });
+attempt("other length longer", function(p:Progress):void { otherLength(numbers(6), numbers(4), p); });
+attempt("other length null", function(p:Progress):void { otherLength(null, numbers(4), p); });
 attempt("kinds", function(p:Progress):void { kinds(fixedNumbers(), p); });
 stores(numbers(3));
 attempt("resized", function(p:Progress):void { resizedInside(numbers(5), p); });

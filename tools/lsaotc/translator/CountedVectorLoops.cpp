@@ -57,6 +57,8 @@ std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, 
     }
     limit = localRead(in(backEdge - 2));
     counterAt = backEdge - 3;
+    loop.limitVector = limit;
+    loop.limitRead = in(backEdge - 1).offset;
   } else if (typesAt(backEdge)->before.local(limit) != TypedForm::Int) {
     return std::nullopt;
   }

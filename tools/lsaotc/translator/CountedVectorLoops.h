@@ -34,6 +34,9 @@ struct CountedVectorLoop {
   int counter = 0;   // register i
   int stride = 0;    // k
   std::map<std::uint32_t, CountedVectorRead> reads;  // by the getproperty's offset
+  // Where the limit is a vector's length: the vector's register and the length read's offset.
+  int limitVector = -1;
+  std::uint32_t limitRead = 0;
 };
 
 // The counted loop over vectors whose back edge is the instruction at layout index backEdge, if it is

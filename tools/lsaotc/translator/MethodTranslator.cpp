@@ -717,6 +717,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     wroteViewedAccess_ = false;
     keptVectorViews_ = false;
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
+    noteCountedLength(entry, instructionAt);
     addCountedLoopRun(index, instructionAt);
     addCountedVectorLoop(index, instructionAt);
     // An access through a view, and a call that keeps the views, forget them themselves where they

@@ -341,6 +341,9 @@ class MethodWriter {
   // counted read: that code and the read through its view without tests (target = entry), for the
   // loop's copy.
   void noteCountedRead(std::uint32_t offset, std::size_t at, const std::string& target, const std::string& entry);
+  // After the code of the current instruction (from offset at of code_), when it is a counted loop's
+  // read of its limit vector's length through the vector's view: that code and the view's length.
+  void noteCountedLength(const LaidOutInstruction& entry, std::size_t at);
   // After the back edge's code (from edgeAt of code_): when its test holds and the loop's counted
   // reads lie inside their vectors, the next iterations run in a copy of the body that reads them
   // without tests, until the loop ends or its poll counts down (then the poll runs and the original
@@ -552,6 +555,7 @@ class MethodWriter {
   std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written
   std::map<int, CountedVectorLoop> countedVectorLoops_;  // by the back edge's layout index
   std::set<std::uint32_t> countedReads_;                 // their reads' code offsets
+  std::set<std::uint32_t> countedLengths_;               // their limit length reads' code offsets
   // A counted read's C++ as written at code_ offset `at`, and the same read without tests.
   struct UncheckedRead {
     std::size_t at = 0;

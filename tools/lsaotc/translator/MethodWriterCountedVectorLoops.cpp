@@ -48,11 +48,18 @@ using vexcore::Opcode;
   return copy;
 }
 
+// Whether the view's name is that of the views of a vector read from the register ("vectorView", the
+// kind's letter, the register).
+[[nodiscard]] bool viewsRegister(const std::string& view, int register_) {
+  return view.size() > 11 && view.substr(11) == num(register_);
+}
+
 }  // namespace
 
 void MethodWriter::findCountedVectorLoops() {
   countedVectorLoops_.clear();
   countedReads_.clear();
+  countedLengths_.clear();
   uncheckedReads_.clear();
   if (types_ == nullptr || hasHandlers_ || keepsMemoryView_) return;
   const auto isElementRead = [&](const lsc::block::Instruction& in) {
@@ -67,12 +74,17 @@ void MethodWriter::findCountedVectorLoops() {
     // Only reads through the view of their vector's register.
     for (auto read = loop->reads.begin(); read != loop->reads.end();) {
       const auto view = vectorViewOfAccess_.find(&types_->instructions.at(read->first));
-      const bool viewed = view != vectorViewOfAccess_.end() && view->second.size() > 11 &&
-                          view->second.substr(11) == num(read->second.vector);
+      const bool viewed = view != vectorViewOfAccess_.end() && viewsRegister(view->second, read->second.vector);
       read = viewed ? std::next(read) : loop->reads.erase(read);
     }
     if (loop->reads.empty()) continue;
     for (const auto& [offset, read] : loop->reads) countedReads_.insert(offset);
+    // A limit vector's length read through its view: the copy reads the view's length.
+    if (loop->limitVector >= 0) {
+      const auto view = vectorViewOfAccess_.find(&types_->instructions.at(loop->limitRead));
+      if (view == vectorViewOfAccess_.end() || !viewsRegister(view->second, loop->limitVector)) loop->limitVector = -1;
+    }
+    if (loop->limitVector >= 0) countedLengths_.insert(loop->limitRead);
     countedLoopHeads_.emplace(loop->head, std::string::npos);
     countedVectorLoops_.emplace(k, *loop);
   }
@@ -81,6 +93,14 @@ void MethodWriter::findCountedVectorLoops() {
 void MethodWriter::noteCountedRead(std::uint32_t offset, std::size_t at, const std::string& target, const std::string& entry) {
   if (countedReads_.count(offset) == 0) return;
   uncheckedReads_.push_back({at, code_.substr(at), "    " + target + " = " + entry + ";\n"});
+}
+
+void MethodWriter::noteCountedLength(const LaidOutInstruction& entry, std::size_t at) {
+  if (countedLengths_.count(entry.instruction.offset) == 0) return;
+  const std::string& view = vectorViewOfAccess_.at(current_);
+  const int t = entry.stackDepth - 1;
+  uncheckedReads_.push_back({at, code_.substr(at),
+                             "    " + sv(t, after(t)) + " = " + convertText(view + ".length", TypedForm::Uint, after(t)) + ";\n"});
 }
 
 void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
@@ -138,6 +158,10 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
     auto& [vector, reach] = farthest[vectorViewOfAccess_.at(&types_->instructions.at(offset))];
     vector = read.vector;
     reach = std::max(reach, read.reach);
+  }
+  // A length read of the limit vector in the copy reads its view, which the test holds then.
+  if (loop.limitVector >= 0) {
+    farthest.emplace(vectorViewOfAccess_.at(&types_->instructions.at(loop.limitRead)), std::pair{loop.limitVector, 0});
   }
   std::string inside;
   for (const auto& [view, read] : farthest) {
