@@ -76,6 +76,7 @@ set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
     compiled.typed_elements   # typed element reads and writes, boxing their numbers
     compiled.held_instances   # instances kept off the heap, made only on the paths that need them
     compiled.vector_views     # vectors resized, moved and replaced between accesses through views
+    compiled.counted_vector_loops  # loops reading vectors at their counter, past the end and resized
     compiled.views_across_calls  # vectors viewed across calls of methods, and changed by others
     xml.methods)              # the XML natives called from compiled code
 

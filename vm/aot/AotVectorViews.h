@@ -83,6 +83,22 @@ template <typename Vector, typename Index>
     }
 }
 
+// A counted loop's test that the reads of its remaining iterations lie inside a vector (the
+// translator's counted vector loops), at its back edge once counter < limit held: whether the view
+// holds the vector (not null) with an entry at reach past every value below limit that the counter
+// takes from counter (>= 0) on in steps of stride; the last such value is worked out only when the
+// limit itself lies too near the end. A list's length stays below 2^27, so a counter that ends such a
+// loop one stride past its last read never wraps.
+template <typename Vector>
+[[nodiscard, gnu::always_inline]] inline bool countedReadsInside(VectorView<Vector>& view, Atom vector, int32_t counter,
+                                                                 int64_t limit, int32_t stride, int32_t reach) {
+    static_assert(vexcore::ListLimits::kMaxLength <= uint32_t{1} << 30);
+    if (counter < 0 || vexcore::isNullOrUndefinedAtom(vector)) return false;
+    holdInView(view, vexcore::atomObject(vector));
+    if (limit + reach <= int64_t{view.length}) [[likely]] return true;
+    return counter + (limit - 1 - counter) / stride * stride + reach < int64_t{view.length};
+}
+
 // An element of a Vector of objects the view holds (inView): a word never written reads as null.
 [[nodiscard, gnu::always_inline]] inline Atom viewedObjectEntry(const VectorView<vexcore::ObjectVectorObject>& view,
                                                                 uint32_t index) {

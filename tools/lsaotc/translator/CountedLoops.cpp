@@ -18,8 +18,9 @@ using vexcore::Opcode;
   return in.info().flow != vexcore::ControlFlow::Next || in.opcode == Opcode::HasNext2;
 }
 
-// The constant k of a write of `counter` at layout index at that gives it counter + k, or 0.
-[[nodiscard]] int strideOfWrite(const StackLayout& layout, int at, int counter) {
+}  // namespace
+
+int strideOfCounterWrite(const StackLayout& layout, int at, int counter) {
   const auto in = [&](int k) -> const lsc::block::Instruction& {
     return layout.instructions[static_cast<std::size_t>(k)].instruction;
   };
@@ -35,8 +36,6 @@ using vexcore::Opcode;
                                                          : static_cast<std::int16_t>(constant.operands[0]);
   return std::max(0, static_cast<int>(value));
 }
-
-}  // namespace
 
 std::optional<CountedMemoryLoop> countedMemoryLoopAt(const StackLayout& layout, const VerifiedMethod& types,
                                                      int backEdge) {
@@ -76,7 +75,7 @@ std::optional<CountedMemoryLoop> countedMemoryLoopAt(const StackLayout& layout, 
     }
   }
   if (write < 0 || accessAt.empty()) return std::nullopt;
-  loop.stride = strideOfWrite(layout, write, loop.counter);
+  loop.stride = strideOfCounterWrite(layout, write, loop.counter);
   if (loop.stride <= 0) return std::nullopt;
   for (const auto& [k, width] : accessAt) loop.reach = std::max(loop.reach, width + (k > write ? loop.stride : 0));
   return loop;

@@ -25,6 +25,10 @@ struct CountedMemoryLoop {
   int reach = 0;     // bytes from i's value at an iteration's start that its accesses may touch
 };
 
+// The constant k of a write of `counter` at layout index at that gives it counter + k (an inclocal_i,
+// or counter + k stored back, converted to int or not), or 0 for another write.
+[[nodiscard]] int strideOfCounterWrite(const StackLayout& layout, int at, int counter);
+
 // The counted loop whose back edge is the instruction at layout index backEdge, if it is one.
 [[nodiscard]] std::optional<CountedMemoryLoop> countedMemoryLoopAt(const StackLayout& layout, const VerifiedMethod& types,
                                                                    int backEdge);

@@ -70,13 +70,16 @@ constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedL
 // Calls that leave a body's views of its vectors true: the accesses through them (whose rare path
 // forgets them all) and a vector's length read through them, the back edge that forgets them after
 // an interrupt, a vector's length read in place, and the null test of a bound access (whose error
-// leaves the body or reaches a handler, where the views are forgotten).
+// leaves the body or reaches a handler, where the views are forgotten), and a counted loop's test of
+// its reads and its poll's count.
 constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
                                                  "vexcore::aot::typed::viewedObjectEntry",
                                                  "vexcore::aot::typed::viewsBackEdge",
                                                  "vexcore::aot::typed::viewsBackEdgeOnBudget",
                                                  "vexcore::aot::typed::vectorLength",
-                                                 "vexcore::aot::typed::boundObject"};
+                                                 "vexcore::aot::typed::boundObject",
+                                                 "vexcore::aot::typed::countedReadsInside",
+                                                 "vexcore::aot::typed::spendPollBudget"};
 
 template <std::size_t N>
 [[nodiscard]] bool isListed(const std::string_view (&names)[N], const std::string& name) {

@@ -612,6 +612,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   keepsMemoryView_ = types_ != nullptr && usesGlobalMemory();
   findCountedLoops();
   findVectorViews();
+  findCountedVectorLoops();
   // Handlers: one try frame, a catch that resumes at the chosen handler.
   const std::size_t handlerCount = body_.handlers.size();
   if (hasHandlers_) {
@@ -716,7 +717,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     wroteViewedAccess_ = false;
     keptVectorViews_ = false;
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
+    noteCountedLength(entry, instructionAt);
     addCountedLoopRun(index, instructionAt);
+    addCountedVectorLoop(index, instructionAt);
     // An access through a view, and a call that keeps the views, forget them themselves where they
     // may change a vector.
     if (!wroteViewedAccess_ && !keptVectorViews_) markVectorViewChanges(instructionAt, instructionAt);

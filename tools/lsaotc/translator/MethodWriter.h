@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/lsaotc/translator/CountedLoops.h"
+#include "tools/lsaotc/translator/CountedVectorLoops.h"
 #include "tools/lsaotc/translator/DependencyCopies.h"
 #include "tools/lsaotc/translator/HeldInstances.h"
 #include "tools/lsaotc/translator/MethodTranslator.h"
@@ -332,6 +333,23 @@ class MethodWriter {
   // there as a copy of the body without bounds tests, a bounded number at a time.
   void addCountedLoopRun(int index, std::size_t edgeAt);
 
+  // ---- Counted loops over vectors (MethodWriterCountedVectorLoops.cpp) ----
+  // The counted loops over vectors (CountedVectorLoops.h) whose reads go through views, by their back
+  // edge's layout index, after findVectorViews: in a typed body with no handler and no memory view.
+  void findCountedVectorLoops();
+  // After the code of the element read at code offset `offset` (from offset at of code_), when it is a
+  // counted read: that code and the read through its view without tests (target = entry), for the
+  // loop's copy.
+  void noteCountedRead(std::uint32_t offset, std::size_t at, const std::string& target, const std::string& entry);
+  // After the code of the current instruction (from offset at of code_), when it is a counted loop's
+  // read of its limit vector's length through the vector's view: that code and the view's length.
+  void noteCountedLength(const LaidOutInstruction& entry, std::size_t at);
+  // After the back edge's code (from edgeAt of code_): when its test holds and the loop's counted
+  // reads lie inside their vectors, the next iterations run in a copy of the body that reads them
+  // without tests, until the loop ends or its poll counts down (then the poll runs and the original
+  // body takes one iteration).
+  void addCountedVectorLoop(int index, std::size_t edgeAt);
+
   // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a
   // setproperty's or initproperty's setter): the callee's compiled function with native arguments
   // when it has one (called by name when it is the block's own function that the slot holds in the
@@ -535,6 +553,16 @@ class MethodWriter {
   std::set<std::uint32_t> budgetedPolls_;
   std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start
   std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written
+  std::map<int, CountedVectorLoop> countedVectorLoops_;  // by the back edge's layout index
+  std::set<std::uint32_t> countedReads_;                 // their reads' code offsets
+  std::set<std::uint32_t> countedLengths_;               // their limit length reads' code offsets
+  // A counted read's C++ as written at code_ offset `at`, and the same read without tests.
+  struct UncheckedRead {
+    std::size_t at = 0;
+    std::string checked;
+    std::string unchecked;
+  };
+  std::vector<UncheckedRead> uncheckedReads_;
   // The code offsets of instructions that one before them made already (an add or a conversion of a
   // result, valueCall): they write nothing.
   std::set<std::uint32_t> madeAlready_;

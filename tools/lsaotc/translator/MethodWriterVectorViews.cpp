@@ -324,12 +324,15 @@ bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const st
                                    : view + ".entries[static_cast<uint32_t>(" + key + ")]";
   const std::string test = "vexcore::aot::typed::inView(" + view + ", object, " + key + ")";
   wroteViewedAccess_ = true;
+  const std::size_t at = code_.size();
   line("{ vexcore::ScriptObject* const object = " + slotObject(get ? t - 1 : t - 2) + ";");
   if (get) {
     const std::string target = sv(t - 1, after(t - 1));
     const std::string outside = "vexcore::aot::typed::viewGetOutside<" + vectorClass + ">(st, object, " + key + ")";
-    line("  if (" + test + ") [[likely]] " + target + " = " + convertText(entryAt, entryForm, after(t - 1)) + ";");
+    const std::string element = convertText(entryAt, entryForm, after(t - 1));
+    line("  if (" + test + ") [[likely]] " + target + " = " + element + ";");
     line("  else { " + target + " = " + convertText(outside, entryForm, after(t - 1)) + "; " + forgetVectorViews_ + " } }");
+    noteCountedRead(entry.instruction.offset, at, target, element);
     return true;
   }
   line("  const " + vectorClass + "::Entry value = " + slotAs(t, before(t), entryForm) + ";");

@@ -1,0 +1,117 @@
+#include "tools/lsaotc/translator/CountedVectorLoops.h"
+
+#include <set>
+#include <vector>
+
+#include "tools/lsaotc/translator/CountedLoops.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
+
+namespace lsaotc {
+
+namespace {
+
+using vexcore::Opcode;
+
+[[nodiscard]] bool isVectorLength(const VerifiedInstruction& types) {
+  if (!types.call.nativeFixed) return false;
+  switch (types.call.nativeCall) {
+    case NativeCall::IntVectorLength: case NativeCall::UintVectorLength: case NativeCall::DoubleVectorLength:
+    case NativeCall::ObjectVectorLength:
+      return true;
+    default: return false;
+  }
+}
+
+// A constant >= 0 pushed by the instruction, or -1.
+[[nodiscard]] int pushedOffset(const lsc::block::Instruction& in) {
+  if (in.opcode == Opcode::PushByte) return static_cast<std::int8_t>(in.operands[0]);
+  if (in.opcode == Opcode::PushShort) return static_cast<std::int16_t>(in.operands[0]);
+  return -1;
+}
+
+}  // namespace
+
+std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, const VerifiedMethod& types, int backEdge,
+                                                     const std::function<bool(const lsc::block::Instruction&)>& isElementRead) {
+  const auto in = [&](int k) -> const lsc::block::Instruction& {
+    return layout.instructions[static_cast<std::size_t>(k)].instruction;
+  };
+  const auto typesAt = [&](int k) -> const VerifiedInstruction* {
+    const auto found = types.instructions.find(in(k).offset);
+    return found == types.instructions.end() ? nullptr : &found->second;
+  };
+  const lsc::block::Instruction& edge = in(backEdge);
+  if (edge.opcode != Opcode::IfLt || backEdge < 3 || typesAt(backEdge) == nullptr) return std::nullopt;
+  const std::int64_t target = static_cast<std::int64_t>(edge.offset + edge.length) + edge.operands[0];
+  if (target > edge.offset) return std::nullopt;
+  CountedVectorLoop loop;
+  loop.backEdge = backEdge;
+  loop.head = layout.indexAt(static_cast<std::uint32_t>(target));
+  // The limit: an int register, or the length of a vector in a register.
+  int limit = localRead(in(backEdge - 1));
+  int counterAt = backEdge - 2;
+  if (limit < 0) {
+    const VerifiedInstruction* length = typesAt(backEdge - 1);
+    if (length == nullptr || in(backEdge - 1).opcode != Opcode::GetProperty || !isVectorLength(*length)) {
+      return std::nullopt;
+    }
+    limit = localRead(in(backEdge - 2));
+    counterAt = backEdge - 3;
+    loop.limitVector = limit;
+    loop.limitRead = in(backEdge - 1).offset;
+  } else if (typesAt(backEdge)->before.local(limit) != TypedForm::Int) {
+    return std::nullopt;
+  }
+  loop.counter = localRead(in(counterAt));
+  if (loop.head < 0 || loop.head > counterAt || limit < 0 || loop.counter < 0 || loop.counter == limit) return std::nullopt;
+  int write = -1;
+  std::set<int> written;
+  struct Read {
+    std::uint32_t offset;
+    int vector;
+    int offsetFromCounter;
+    int counterReadAt;
+  };
+  std::vector<Read> reads;
+  for (int k = loop.head; k < backEdge; ++k) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(k)];
+    const VerifiedInstruction* at = typesAt(k);
+    if (!entry.reached || at == nullptr || at->before.local(loop.counter) != TypedForm::Int) return std::nullopt;
+    // No loop inside: every branch of an iteration goes forward, so each instruction of the body runs
+    // at most once an iteration, and a read after the counter's write sees it stepped.
+    if (entry.instruction.opcode == Opcode::LookupSwitch) return std::nullopt;
+    for (const std::uint32_t branch : branchTargets(entry.instruction)) {
+      if (branch <= entry.instruction.offset) return std::nullopt;
+    }
+    for (const int register_ : writtenRegisters(entry.instruction)) {
+      if (register_ == loop.counter && write >= 0) return std::nullopt;
+      if (register_ == loop.counter) write = k;
+      written.insert(register_);
+    }
+    if (entry.instruction.opcode != Opcode::GetProperty || !isElementRead(entry.instruction)) continue;
+    // vector, counter [, c, add] [, convert_i] -> element, with no label inside.
+    int j = k - 1;
+    if (j > loop.head && (in(j).opcode == Opcode::ConvertI || in(j).opcode == Opcode::CoerceI)) --j;
+    int offsetFromCounter = 0;
+    if (j - 2 > loop.head && (in(j).opcode == Opcode::Add || in(j).opcode == Opcode::AddI)) {
+      offsetFromCounter = pushedOffset(in(j - 1));
+      j -= 2;
+    }
+    if (offsetFromCounter < 0 || j - 1 < loop.head || localRead(in(j)) != loop.counter) continue;
+    bool joined = false;
+    for (int x = j; x <= k; ++x) joined = joined || layout.instructions[static_cast<std::size_t>(x)].branchTarget;
+    const int vector = localRead(in(j - 1));
+    if (!joined && vector >= 0 && vector != loop.counter) reads.push_back({entry.instruction.offset, vector, offsetFromCounter, j});
+  }
+  if (write < 0 || written.count(limit) != 0) return std::nullopt;
+  loop.stride = strideOfCounterWrite(layout, write, loop.counter);
+  if (loop.stride <= 0) return std::nullopt;
+  for (const Read& read : reads) {
+    if (written.count(read.vector) != 0) continue;
+    loop.reads[read.offset] = {read.vector, read.offsetFromCounter + (read.counterReadAt > write ? loop.stride : 0)};
+  }
+  if (loop.reads.empty()) return std::nullopt;
+  return loop;
+}
+
+}  // namespace lsaotc
