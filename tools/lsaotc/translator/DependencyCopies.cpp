@@ -79,10 +79,12 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
     const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index) : nullptr;
     if (body == nullptr) continue;
     const std::optional<TranslatedMethod> translated = translatedForCopy(*dependency, *body, nullptr);
-    if (!translated) continue;
+    // Of a library, only the bodies without frames, small and inlined: its framed ones, copied into
+    // every block built on the library, would grow the build by several times what the frameless do.
+    if (!translated || (!translated->frameless && !dependency->engineBlock)) continue;
     const std::string name = "d" + num(method.block) + "_" + methodFunctionName(index);
     copies_.emplace(method, DependencyCopy{name, nativeSignatureOf(*dependency->block, index).functionPointerType(),
-                                           translated->frameless, "", "", {}});
+                                           translated->frameless, dependency->engineBlock, "", "", {}});
     addCalledDependencyMethods(dependency->types->at(index), pending);
   }
   // Their functions, which call one another by name (a copy runs where its caller is hot).

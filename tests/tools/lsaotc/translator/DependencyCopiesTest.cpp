@@ -84,7 +84,7 @@ TEST(DependencyCopiesTest, CallsOfTheEngineBlocksSmallMethodsRunCopiesOnceTheSlo
   const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
   ASSERT_TRUE(block.ok());
   const BlockTranslation translation =
-      translateBlock(block.value(), bytes, {"copies", "", &*types, 1, {{&api.value(), &apiBytes, &dependencyTypes[0]}}});
+      translateBlock(block.value(), bytes, {"copies", "", &*types, 1, {{&api.value(), &apiBytes, &dependencyTypes[0], true}}});
   const std::string& text = translation.source;
 
   const auto copy = [&](const std::string& className, const std::string& name) {
