@@ -104,5 +104,62 @@ TEST(DependencyCopiesTest, CallsOfTheEngineBlocksSmallMethodsRunCopiesOnceTheSlo
   EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::DependencyBlockRecord kDependency0{{"), 1u);
 }
 
+constexpr const char* kLibrarySource =
+    "package lib {\n"
+    "  public final class Counter {\n"
+    "    public var n:int = 0;\n"
+    "    public function bump(by:int):int { n += by; return n; }\n"
+    "    public function bumpTwice(by:int):int { bump(by); return bump(by); }\n"
+    "  }\n"
+    "}\n";
+
+constexpr const char* kLibraryCallsSource =
+    "import lib.Counter;\n"
+    "function run(c:Counter):int {\n"
+    "  var t:int = 0;\n"
+    "  for (var i:int = 0; i < 4; i++) t += c.bump(i) + c.bumpTwice(i);\n"
+    "  return t;\n"
+    "}\n"
+    "var result:int = run(new Counter());\n";
+
+std::vector<std::uint8_t> compiledBytes(const char* name, const char* source, const lsc::block::Block* dependency) {
+  lsc::compiler::Compiler compiler;
+  if (dependency != nullptr) compiler.addDependency(*dependency);
+  compiler.addSource(name, source);
+  const std::optional<lsc::block::Block> compiled = compiler.compile();
+  EXPECT_TRUE(compiled.has_value()) << compiler.errors();
+  if (!compiled) return {};
+  lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
+  return written.ok() ? std::move(written).value() : std::vector<std::uint8_t>{};
+}
+
+// A library's methods: the frameless one is copied and inlined, and even a call of its final class runs
+// the copy only once the slot is found to hold it (a host may load another version of the library);
+// the one with a frame of its own is not copied, though the block calls it in a loop.
+TEST(DependencyCopiesTest, CallsOfALibrarysFramelessMethodsRunGuardedCopies) {
+  const std::vector<std::uint8_t> libraryBytes = compiledBytes("lib.ls", kLibrarySource, nullptr);
+  const lsc::block::BlockResult<lsc::block::Block> library = lsc::block::BlockReader::read(libraryBytes);
+  ASSERT_TRUE(library.ok());
+  const std::vector<std::uint8_t> bytes = compiledBytes("calls.ls", kLibraryCallsSource, &library.value());
+  std::string failure;
+  VerifiedDependencies dependencyTypes;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {libraryBytes}, failure, &dependencyTypes);
+  ASSERT_TRUE(types.has_value()) << failure;
+  ASSERT_EQ(dependencyTypes.size(), 1u);
+  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
+  ASSERT_TRUE(block.ok());
+  const BlockTranslation translation = translateBlock(
+      block.value(), bytes, {"calls", "", &*types, 1, {{&library.value(), &libraryBytes, &dependencyTypes[0], false}}});
+  const std::string& text = translation.source;
+
+  const std::string bump = "d0_m" + std::to_string(engineMethodOf(library.value(), "Counter", "bump"));
+  const std::string bumpTwice = "d0_m" + std::to_string(engineMethodOf(library.value(), "Counter", "bumpTwice"));
+  EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_calls_" + bump + "\n"), 1u) << text;
+  EXPECT_EQ(copiesTextCount(text, "[[gnu::always_inline]] inline int32_t " + bump + "_unobserved("), 1u);
+  EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_calls_" + bumpTwice + "\n"), 0u);
+  // The one copied call, guarded.
+  EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::holdsDependencyMethod(callee, table, "), 1u);
+}
+
 }  // namespace
 }  // namespace lsaotc
