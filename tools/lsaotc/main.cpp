@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     }
     if (dependencyBlocks.size() == dependencies.size() && dependencyTypes.size() == dependencies.size()) {
       for (std::size_t i = 0; i < dependencies.size(); ++i) {
-        copiedDependencies.push_back({&dependencyBlocks[i], &dependencies[i], &dependencyTypes[i]});
+        copiedDependencies.push_back(
+            {&dependencyBlocks[i], &dependencies[i], &dependencyTypes[i], lsaotc::isEngineApiBlock(dependencies[i])});
       }
     }
   }

@@ -25,6 +25,9 @@ const CompiledBlock& compiledBlock_lsbuild_debugged();
 const CompiledBlock& compiledBlock_lsbuild_activations();
 const CompiledBlock& compiledBlock_lsbuild_workers();
 const CompiledBlock& compiledBlock_lsbuild_calls();
+const CompiledBlock& compiledBlock_lsbuild_gauges();
+const CompiledBlock& compiledBlock_lsbuild_revised_gauges();
+const CompiledBlock& compiledBlock_lsbuild_library_calls();
 }  // namespace vexcore::aot
 
 namespace lumio::lsbuild::testing {

@@ -79,10 +79,12 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
     const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index) : nullptr;
     if (body == nullptr) continue;
     const std::optional<TranslatedMethod> translated = translatedForCopy(*dependency, *body, nullptr);
-    if (!translated) continue;
+    // Of a library, only the bodies without frames, small and inlined: its framed ones, copied into
+    // every block built on the library, would grow the build by several times what the frameless do.
+    if (!translated || (!translated->frameless && !dependency->engineBlock)) continue;
     const std::string name = "d" + num(method.block) + "_" + methodFunctionName(index);
     copies_.emplace(method, DependencyCopy{name, nativeSignatureOf(*dependency->block, index).functionPointerType(),
-                                           translated->frameless, "", "", {}});
+                                           translated->frameless, dependency->engineBlock, "", "", {}});
     addCalledDependencyMethods(dependency->types->at(index), pending);
   }
   // Their functions, which call one another by name (a copy runs where its caller is hot).
@@ -96,16 +98,20 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
   }
   // A small body that cannot reach itself through the copies it calls is inlined into every caller,
   // as a small frameless body of the block's own is: the body into its caller entry, and the caller
-  // entry (the observer test and the body) into each compiled caller. A framed body inlined so keeps
+  // entry (the observer test and the body) into each compiled caller. So is a frameless body of any
+  // size a copy takes (which calls nothing): its caller then keeps its values in registers across it,
+  // where a call would pass them and test them again. A framed body inlined so keeps
   // its frame's link and its stack check, and its caller saves the call, the register saves and the
   // moves of arguments and result.
   for (auto& [method, copy] : copies_) {
     TranslatedMethod& translated = translations.at(method);
     const auto index = static_cast<std::uint32_t>(method.method);
     const std::set<DependencyMethod> callees(copy.callees.begin(), copy.callees.end());
-    const bool small = copiedBody(*dependencyOf(method), index)->code.size() <= kInlinedBodyBytes;
+    const bool small = copy.frameless || copiedBody(*dependencyOf(method), index)->code.size() <= kInlinedBodyBytes;
     if (small && withCallees(callees).count(method) == 0) {
-      if (!translated.code.starts_with("[[") && !translated.code.starts_with("inline ")) {
+      if (translated.code.starts_with("inline ")) {
+        translated.code.insert(0, "[[gnu::always_inline]] ");
+      } else if (!translated.code.starts_with("[[")) {
         translated.code.insert(0, "[[gnu::always_inline]] inline ");
       }
       if (!translated.callerEntryCode.starts_with("[[")) translated.callerEntryCode.insert(0, "[[gnu::always_inline]] ");

@@ -3,19 +3,22 @@
 // Copies of the dependency blocks' small methods in the translation of a block that calls them. A
 // call of another block's method goes through the receiver's dispatch table to the callee's compiled
 // code, whose frame, stack check and argument passing a compiled caller of its own block's method
-// leaves to the C++ compiler to inline away. A dependency block cannot change under the block that
-// is translated against it, so the translator takes the callee's body from the dependency itself
-// (typed by what the verifier proved of it where the block is loaded) and, when it is small (runs
-// without a frame, or is called in a loop and has little bytecode) and has no handlers, defines a
-// copy of its functions in the caller's source, where the C++ compiler may
-// inline it as it inlines a callee of the block's own (a small body that calls no other copy always
-// is); the dependency's methods that the copies call are copied too, and called so. The copy
-// runs on the dependency method's environment, so whatever it reaches of its block (its constants,
-// its classes, the methods it calls, through their slots) it reaches as the method itself does. A
-// receiver of a later block's subclass may hold an
+// leaves to the C++ compiler to inline away. So the translator takes the callee's body from the
+// dependency itself (typed by what the verifier proved of it where the block is loaded) and, when it
+// is small (runs without a frame, or, of the engine's API block, is called in a loop and has little
+// bytecode) and has no handlers, defines a copy of its functions in the caller's source, where the
+// C++ compiler may inline it as it inlines a callee of the block's own (a small body that calls no
+// other copy always is); the dependency's methods that the copies call are copied too, and called
+// so. The copy runs on the dependency method's environment, so whatever it reaches of its block (its
+// constants, its classes, the methods it calls, through their slots) it reaches as the method itself
+// does. The block loaded at run time may not be the one translated against (a library loaded
+// interpreted, or in another version), and a receiver of a later block's subclass may hold an
 // override in that slot: the call runs the copy only after it has found that the slot holds exactly
-// the method that was copied, of a block with the same digest (vm/aot/AotTyped.h,
+// the method that was copied, of a compiled block with the same digest (vm/aot/AotTyped.h,
 // holdsDependencyMethod), remembering the last table that did, and else calls what the slot holds.
+// The engine's API block is built with the engine, which every host runs compiled from the bytes
+// translated against: a call of its method that the slot holds whatever the receiver (of a final
+// class) runs the copy at once.
 
 #include <cstdint>
 #include <map>
@@ -35,6 +38,7 @@ struct DependencyBlock {
   const lsc::block::Block* block = nullptr;
   const std::vector<std::uint8_t>* bytes = nullptr;
   const VerifiedBlock* types = nullptr;
+  bool engineBlock = false;  // the engine's API block
 };
 
 // The copy of one dependency's method: its function's name, the C++ type of a pointer to it, and
@@ -43,6 +47,7 @@ struct DependencyCopy {
   std::string name;
   std::string functionType;
   bool frameless = false;  // its body runs without a frame of its own
+  bool ofEngineBlock = false;  // a method of the engine's API block
   std::string declarations;
   std::string definitions;
   std::vector<DependencyMethod> callees;  // the other copies its functions call

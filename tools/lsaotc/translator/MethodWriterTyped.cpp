@@ -797,9 +797,10 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   // A call that a subclass may override remembers the last table that held the named function, or
   // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
   // loop over receivers of one class the test is one compare.
-  // A copy of a dependency's method that the slot holds whatever the receiver is called at once; a
-  // call that names its callee's overrides tests the slot's code instead.
-  const bool copiedExactly = call.dependencyExact && copiedCallee(call, functionType, in.offset) != nullptr;
+  // A copy of the engine block's method that the slot holds whatever the receiver is called at once
+  // (DependencyCopies.h); a call that names its callee's overrides tests the slot's code instead.
+  const DependencyCopy* exactCopy = call.dependencyExact ? copiedCallee(call, functionType, in.offset) : nullptr;
+  const bool copiedExactly = exactCopy != nullptr && exactCopy->ofEngineBlock;
   const bool namesOverrides = !namedOverrides(call, functionType).empty();
   const bool remembersTable = classReceiver && call.direct && !call.exactCallee && !copiedExactly && !namesOverrides;
   // A call that names overrides compares the slot's code, which the receiver's own table keeps beside

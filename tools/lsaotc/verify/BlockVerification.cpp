@@ -82,6 +82,14 @@ private:
     return holdsBlock(glue::apiGlue(), bytes) ? &glue::apiGlue() : nullptr;
 }
 
+// Whether the block declares a native method: the layout of its native classes is its glue's, which
+// only the engine's API block's is known here.
+[[nodiscard]] bool declaresNativeMethods(const lsc::block::Block& block) {
+    return std::any_of(block.methods.begin(), block.methods.end(), [](const lsc::block::MethodSignature& method) {
+        return (method.flags & method_flags::kNative) != 0;
+    });
+}
+
 [[nodiscard]] std::vector<const std::vector<std::uint8_t>*> blocksToRead(
     const std::vector<std::uint8_t>& bytes, const std::vector<std::vector<std::uint8_t>>& dependencies) {
     std::vector<const std::vector<std::uint8_t>*> blocks{&bytes};
@@ -90,6 +98,8 @@ private:
 }
 
 }  // namespace
+
+bool isEngineApiBlock(const std::vector<std::uint8_t>& bytes) { return engineGlueOf(bytes) != nullptr; }
 
 std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& bytes,
                                               const std::vector<std::vector<std::uint8_t>>& dependencies,
@@ -101,13 +111,16 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
     }();
     (void)heapReady;
     // The core's parser ends the process on a corrupt block in verify-only mode: every block is
-    // read by the block reader first.
+    // read by the block reader first. The small bodies recorded are those of the engine's API block
+    // and of blocks of script only (the libraries a program links compiled).
+    std::vector<bool> recordsBodies;
     for (const std::vector<std::uint8_t>* candidate : blocksToRead(bytes, dependencies)) {
         const lsc::block::BlockResult<lsc::block::Block> read = lsc::block::BlockReader::read(*candidate);
         if (!read.ok()) {
             failure = read.error().toString();
             return std::nullopt;
         }
+        recordsBodies.push_back(isEngineApiBlock(*candidate) || !declaresNativeMethods(read.value()));
     }
     VerifiedBlock block;
     MethodOverrides overridden;
@@ -140,20 +153,20 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
                     // environments are made with that mode off, so that a VerifyError is thrown
                     // (verify-only mode ends the process on the first one).
                     DomainEnv* domainEnv = toplevel->domainEnv();
-                    const auto prepare = [&](const std::vector<std::uint8_t>& block, bool recorded) {
+                    const auto prepare = [&](const std::vector<std::uint8_t>& block, bool recorded, bool bodies) {
                         core->settings.verifyOnly = 1;
                         PoolObject* pool = core->parseBlock(block.data(), block.size(), toplevel,
                                                             domainEnv->domain(), engineGlueOf(block),
                                                             context.apiVersion());
                         if (recorded) recorder.setPool(pool);
-                        else recorder.addDependencyPool(pool, engineGlueOf(block) != nullptr);
+                        else recorder.addDependencyPool(pool, bodies);
                         core->settings.verifyOnly = 0;
                         if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
                         (void)core->createScriptEnvs(toplevel, BlockEnv::create(pool, domainEnv, &context));
                         if (recorded) overridden = overriddenMethods(*pool, toplevel);
                     };
-                    for (const std::vector<std::uint8_t>& dependency : dependencies) prepare(dependency, false);
-                    prepare(bytes, true);
+                    for (std::size_t i = 0; i < dependencies.size(); ++i) prepare(dependencies[i], false, recordsBodies[i + 1]);
+                    prepare(bytes, true, false);
                 },
                 [&](ScriptException* exception) {
                     const StringUtf8Buffer text(core->atomToString(exception->value()));

@@ -63,29 +63,40 @@ std::size_t copiesTextCount(const std::string& text, const std::string& part) {
   return count;
 }
 
+std::vector<std::uint8_t> compiledBytes(const char* name, const char* source, const lsc::block::Block* dependency) {
+  lsc::compiler::Compiler compiler;
+  if (dependency != nullptr) compiler.addDependency(*dependency);
+  compiler.addSource(name, source);
+  const std::optional<lsc::block::Block> compiled = compiler.compile();
+  EXPECT_TRUE(compiled.has_value()) << compiler.errors();
+  if (!compiled) return {};
+  lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
+  return written.ok() ? std::move(written).value() : std::vector<std::uint8_t>{};
+}
+
+// The source of the block translated against one dependency (its bytes and what they parse to),
+// empty when the block does not verify.
+std::string translatedAgainst(const char* name, const std::vector<std::uint8_t>& bytes, const lsc::block::Block& dependency,
+                              const std::vector<std::uint8_t>& dependencyBytes, bool engineBlock) {
+  std::string failure;
+  VerifiedDependencies dependencyTypes;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {dependencyBytes}, failure, &dependencyTypes);
+  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
+  if (!types || dependencyTypes.size() != 1 || !block.ok()) {
+    ADD_FAILURE() << name << " does not verify: " << failure;
+    return "";
+  }
+  return translateBlock(block.value(), bytes, {name, "", &*types, 1, {{&dependency, &dependencyBytes, &dependencyTypes[0], engineBlock}}})
+      .source;
+}
+
 TEST(DependencyCopiesTest, CallsOfTheEngineBlocksSmallMethodsRunCopiesOnceTheSlotHoldsThem) {
   const std::vector<std::uint8_t> apiBytes = blockFileBytes(API_BLOCK_FILE);
   ASSERT_FALSE(apiBytes.empty());
   const lsc::block::BlockResult<lsc::block::Block> api = lsc::block::BlockReader::read(apiBytes);
   ASSERT_TRUE(api.ok());
-  lsc::compiler::Compiler compiler;
-  compiler.addDependency(api.value());
-  compiler.addSource("copies.ls", kEngineCallsSource);
-  const std::optional<lsc::block::Block> compiled = compiler.compile();
-  ASSERT_TRUE(compiled.has_value()) << compiler.errors();
-  lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
-  ASSERT_TRUE(written.ok());
-  const std::vector<std::uint8_t> bytes = std::move(written).value();
-  std::string failure;
-  VerifiedDependencies dependencyTypes;
-  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {apiBytes}, failure, &dependencyTypes);
-  ASSERT_TRUE(types.has_value()) << failure;
-  ASSERT_EQ(dependencyTypes.size(), 1u);
-  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
-  ASSERT_TRUE(block.ok());
-  const BlockTranslation translation =
-      translateBlock(block.value(), bytes, {"copies", "", &*types, 1, {{&api.value(), &apiBytes, &dependencyTypes[0]}}});
-  const std::string& text = translation.source;
+  const std::string text =
+      translatedAgainst("copies", compiledBytes("copies.ls", kEngineCallsSource, &api.value()), api.value(), apiBytes, true);
 
   const auto copy = [&](const std::string& className, const std::string& name) {
     return "d0_m" + std::to_string(engineMethodOf(api.value(), className, name));
@@ -102,6 +113,43 @@ TEST(DependencyCopiesTest, CallsOfTheEngineBlocksSmallMethodsRunCopiesOnceTheSlo
   EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_copies_"), 3u);
   // The record the guards compare is the API block's digest, defined once.
   EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::DependencyBlockRecord kDependency0{{"), 1u);
+}
+
+constexpr const char* kLibrarySource =
+    "package lib {\n"
+    "  public final class Counter {\n"
+    "    public var n:int = 0;\n"
+    "    public function bump(by:int):int { n += by; return n; }\n"
+    "    public function bumpTwice(by:int):int { bump(by); return bump(by); }\n"
+    "  }\n"
+    "}\n";
+
+constexpr const char* kLibraryCallsSource =
+    "import lib.Counter;\n"
+    "function run(c:Counter):int {\n"
+    "  var t:int = 0;\n"
+    "  for (var i:int = 0; i < 4; i++) t += c.bump(i) + c.bumpTwice(i);\n"
+    "  return t;\n"
+    "}\n"
+    "var result:int = run(new Counter());\n";
+
+// A library's methods: the frameless one is copied and inlined, and even a call of its final class runs
+// the copy only once the slot is found to hold it (a host may load another version of the library);
+// the one with a frame of its own is not copied, though the block calls it in a loop.
+TEST(DependencyCopiesTest, CallsOfALibrarysFramelessMethodsRunGuardedCopies) {
+  const std::vector<std::uint8_t> libraryBytes = compiledBytes("lib.ls", kLibrarySource, nullptr);
+  const lsc::block::BlockResult<lsc::block::Block> library = lsc::block::BlockReader::read(libraryBytes);
+  ASSERT_TRUE(library.ok());
+  const std::string text = translatedAgainst("calls", compiledBytes("calls.ls", kLibraryCallsSource, &library.value()),
+                                             library.value(), libraryBytes, false);
+
+  const std::string bump = "d0_m" + std::to_string(engineMethodOf(library.value(), "Counter", "bump"));
+  const std::string bumpTwice = "d0_m" + std::to_string(engineMethodOf(library.value(), "Counter", "bumpTwice"));
+  EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_calls_" + bump + "\n"), 1u) << text;
+  EXPECT_EQ(copiesTextCount(text, "[[gnu::always_inline]] inline int32_t " + bump + "_unobserved("), 1u);
+  EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_calls_" + bumpTwice + "\n"), 0u);
+  // The one copied call, guarded.
+  EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::holdsDependencyMethod(callee, table, "), 1u);
 }
 
 }  // namespace
