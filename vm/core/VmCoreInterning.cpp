@@ -83,7 +83,12 @@ struct Utf16Key {
 struct StringKey {
     const String* string;
     [[nodiscard]] uint32_t hash() const { return string->tableHash(); }
-    [[nodiscard]] bool matches(const String* s) const { return s == string || s->equals(string); }
+    // An 8-bit string's text compares as the Latin-1 key's bytes do, without a call when short.
+    [[nodiscard]] bool matches(const String* s) const {
+        if (s == string) return true;
+        if (string->is8Bit()) return Latin1Key{reinterpret_cast<const char*>(string->text8()), string->length()}.matches(s);
+        return s->equals(string);
+    }
 };
 
 struct ProbeResult {

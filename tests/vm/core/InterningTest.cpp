@@ -97,6 +97,48 @@ TEST_F(CoreTest, SubstringsInternWithoutKeepingTheirMaster) {
     EXPECT_FALSE(interned->isDependent());
 }
 
+// A string interned with no equal text in the table becomes the table's copy itself; with one, the
+// answer is that copy, of either width, and the string stays as it was. Either way interning the
+// string again answers the same copy.
+TEST_F(CoreTest, InterningAStringAdoptsItOrAnswersItsTwin) {
+    String* master = latin1(std::string(200, 'm') + "stretch");
+    String* twinnedStretch = master->substring(198, 207);
+    String* freshStretch = master->substring(197, 207);
+    ASSERT_TRUE(twinnedStretch->isDependent() && freshStretch->isDependent());
+    struct Case {
+        const char* what;
+        String* twin;  // the table's copy made first; null: the string itself becomes the copy
+        String* string;
+    };
+    const Case cases[] = {
+        {"fresh 8-bit text", nullptr, latin1("fresh narrow")},
+        {"fresh 16-bit text", nullptr, wide(u"fresh \u4E2D")},
+        {"already interned", nullptr, core().internStringLatin1("already interned")},
+        {"8-bit text, 8-bit twin", core().internStringLatin1("narrow twin"), latin1("narrow twin")},
+        {"16-bit units of Latin-1 text, 8-bit twin", core().internStringLatin1("mixed twin"),
+         String::createLatin1(&core(), "mixed twin", -1, 1)},
+        {"8-bit text, 16-bit twin", core().internString(String::createLatin1(&core(), "wide twin", -1, 1)),
+         latin1("wide twin")},
+        {"16-bit text, 16-bit twin", core().internStringUTF16(u"\u0101 twin"), wide(u"\u0101 twin")},
+        {"a dependent stretch, 8-bit twin", core().internStringLatin1("mmstretch"), twinnedStretch},
+        {"a dependent stretch, no twin", nullptr, freshStretch},
+    };
+    for (const Case& c : cases) {
+        const bool wasInterned = c.string->isInterned();
+        const int32_t width = c.string->width();
+        const int32_t live = core().internTableLiveCount();
+        String* copy = core().internString(c.string);
+        String* expected = c.twin != nullptr ? c.twin : c.string;
+        EXPECT_EQ(copy, expected) << c.what;
+        EXPECT_TRUE(copy->isInterned()) << c.what;
+        EXPECT_EQ(c.string->isInterned(), c.twin == nullptr) << c.what;
+        EXPECT_EQ(c.string->width(), width) << c.what;
+        EXPECT_EQ(core().internTableLiveCount(), live + (c.twin == nullptr && !wasInterned ? 1 : 0)) << c.what;
+        EXPECT_EQ(core().internString(c.string), expected) << c.what;
+        EXPECT_TRUE(copy->equals(c.string)) << c.what;
+    }
+}
+
 TEST_F(CoreTest, StrictUtf8RefusesInvalidText) {
     const int32_t live = core().internTableLiveCount();
     EXPECT_EQ(core().internStringUTF8("bad \xC3", -1, false, true), nullptr);
@@ -242,6 +284,18 @@ TEST_F(CollectingCoreTest, ARememberedInternAnswerIsTheTablesCopyAfterACollectio
     // Another string of other text is answered with its own copy.
     String* other = core().internString(latin1("other text"));
     EXPECT_EQ(other, core().findInternedUTF8("other text"));
+}
+
+// Once the table's copy of a text has died, a string of that text interned becomes the copy itself.
+TEST_F(CollectingCoreTest, AStringWhoseTwinDiedBecomesTheTablesCopy) {
+    internUnreferenced("short-lived twin");
+    gc().collect(false);
+    ASSERT_EQ(core().findInternedUTF8("short-lived twin"), nullptr);
+
+    String* string = latin1("short-lived twin");
+    EXPECT_EQ(core().internString(string), string);
+    EXPECT_TRUE(string->isInterned());
+    EXPECT_EQ(core().findInternedUTF8("short-lived twin"), string);
 }
 
 TEST_F(CollectingCoreTest, CollectionDropsDeadInternedStringsAndKeepsTheCoreHoldings) {
