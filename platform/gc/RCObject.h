@@ -99,12 +99,13 @@ public:
     // always inline unless the barrier must see the store (a black container while marking runs, an
     // unscanned permanent one at any time) or a count turns sticky, else through GC::writeBarrierRC.
     // Inline are the steady case (a link moved between records that other references keep alive),
-    // sticky referents stored or replaced (ones that many objects share, such as constants), and an
-    // object moved from one holder to another with the old holder cleared first: its count falls
-    // to zero, making it the zero-count table's deferred entry, and rises again, taking it off (or off
-    // the top of the table's segments, where a new object is listed). Marking runs for most of an incremental collector's cycle, so its
-    // stores into white and grey containers (the objects made since it began, and those already
-    // queued) stay inline too. A call at every such store would also cost compiled code its live
+    // sticky referents stored or replaced (ones that many objects share, such as constants), an
+    // object moved from one holder to another with the old holder cleared first (its count falls
+    // to zero, making it the zero-count table's deferred entry, and rises again, taking it off), and a
+    // new object stored, listed on the top of the table's segments, which takes it off, or below
+    // another made after it, whose entry is cleared in place. Marking runs for most of an incremental
+    // collector's cycle, so its stores into white and grey containers (the objects made since it began,
+    // and those already queued) stay inline too. A call at every such store would also cost compiled code its live
     // Numbers, which no floating-point register keeps across a call. The container, the value and the
     // old referent all live in gc's heap, so the inline cases use gc's zero-count table without reading
     // the value's or the old referent's page header; outside marking the container's is read only for a
@@ -117,8 +118,8 @@ public:
             // The steady case first: both count words are loaded before anything is written (the two
             // objects differ), each tested with one range check and changed from the word loaded; an
             // old referent that falls to zero becomes the table's deferred entry; a sticky or uncounted
-            // one keeps its count. Then the cases of a new referent listed where the table takes it off
-            // at once, and of a sticky or uncounted one, whose count stays.
+            // one keeps its count. Then the cases of a sticky or uncounted new referent, whose count
+            // stays, and of a listed one, which leaves the table.
             const uint32_t valueWord = value != nullptr ? value->composite_ : 0;
             const uint32_t oldWord = old != nullptr ? countWord(old) : 0;
             ZeroRefTable& table = gc->zeroRefTable();
@@ -132,7 +133,7 @@ public:
                     return;
                 }
                 const bool valueCountStays = keepsItsCount(valueWord);
-                if (valueCountStays || leavesTableInline(table, valueWord)) {
+                if (valueCountStays || leavesTableInline(valueWord)) {
                     if (!valueCountStays) leaveTable(table, value, valueWord);
                     field = value;
                     if (oldFalls) fallInline(table, old, oldWord);
@@ -209,20 +210,13 @@ private:
     // ones, and a counted word's count byte is at least 1, so one test takes both.
     [[nodiscard]] static bool keepsItsCount(uint32_t word) { return ((word - 1) & kStickyFlag) != 0; }
     // Whether storeCounted makes incrementRef's change inline for an object whose count does not rise
-    // within the count: a count of zero rising while the object is the table's deferred entry or the
-    // newest entry of its segments, which takes it off. Not sticky, tested in the same comparison:
-    // neither's listed bits hold a sticky flag. The table is that of the collector whose heap holds it.
-    [[nodiscard, gnu::always_inline]] static bool leavesTableInline(const ZeroRefTable& table, uint32_t word) {
-        const uint32_t listed = word & (kStickyFlag | kInZctFlag | kZctIndexMask);
-        return listed == ZeroRefTable::kDeferredBits || listed == table.topBits();
-    }
+    // within the count, once keepsItsCount said no: a listed object (its count of zero rises and the
+    // zero-count table takes it off) rather than a count that turns sticky. The listed bit is the
+    // word's sign.
+    [[nodiscard]] static bool leavesTableInline(uint32_t word) { return (word & kInZctFlag) != 0; }
     // incrementRef once leavesTableInline said so, from the word it tested.
     [[gnu::always_inline]] static void leaveTable(ZeroRefTable& table, RCObject* object, uint32_t word) {
-        if (ZeroRefTable::holdsDeferred(word)) {
-            table.takeDeferred();
-        } else {
-            table.popListedTop();
-        }
+        table.removeListed(word);
         object->composite_ = (word + 1) & ~(kInZctFlag | kZctIndexMask);
     }
     // Whether storeCounted makes decrementRef's change inline: counted, not sticky and a count above

@@ -41,7 +41,7 @@ public:
     static constexpr uint32_t kListed = 1u << 31;
     static constexpr uint32_t kIndexShift = 8;
     static constexpr uint32_t kIndexMask = 0x0FFFFF00;
-    // topBits() while no entry can be taken off the top: a count bit, which no listed bits hold.
+    // topBits_ while no entry can be taken off the top: a count bit, which no listed bits hold.
     static constexpr uint32_t kNoTop = 1;
     // The listed bits of the deferred entry's count word.
     static constexpr uint32_t kDeferredBits = kListed | kDeferredIndex << kIndexShift;
@@ -95,20 +95,23 @@ public:
     }
     // Whether the listed object of count word `word` is the deferred entry.
     [[nodiscard]] static bool holdsDeferred(uint32_t word) { return (word & (kListed | kIndexMask)) == kDeferredBits; }
-    // removeListed's step for the deferred entry.
-    [[gnu::always_inline]] void takeDeferred() { deferred_ = nullptr; }
 
     // Forgets the entry of a listed object (its count rose again, or it is being freed). The deferred
     // entry is dropped. The newest entry of the segments, that of an object moved from one holder to
     // another (its count falls to zero and rises again at once), is taken off the top, so that such
-    // moves neither grow the table nor bring reaps nearer; an older one becomes a null entry.
-    void removeListed(uint32_t word) {
+    // moves neither grow the table nor bring reaps nearer; an older one becomes a null entry, cleared in
+    // place through the index its word names. Forced inline: the counted stores of compiled code take
+    // new objects off the table on their hot paths, an older one whenever another was made after it (a
+    // call there cost more instructions and more code than the entry's clearing inline).
+    [[gnu::always_inline]] void removeListed(uint32_t word) {
         if (holdsDeferred(word)) {
-            takeDeferred();
+            deferred_ = nullptr;
             return;
         }
         if (holdsOnTop(word)) {
-            popListedTop();
+            --push_;
+            --count_;
+            topBits_ = topBitsBelowPush();
             return;
         }
         entry(word >> kIndexShift & (kMaxEntries - 1)) = nullptr;
@@ -116,15 +119,6 @@ public:
     // Whether the listed object of count word `word` is the newest entry, in the current segment, and
     // the table may take it off the top: not in sweep mode, whose limit sits at the top.
     [[nodiscard]] bool holdsOnTop(uint32_t word) const { return (word & (kListed | kIndexMask)) == topBits_; }
-    // The listed bits (kListed and the index) of a count word that holdsOnTop, or kNoTop: kept with every
-    // change of the top, so that the test is one comparison.
-    [[nodiscard]] uint32_t topBits() const { return topBits_; }
-    // removeListed's step for such an object.
-    [[gnu::always_inline]] void popListedTop() {
-        --push_;
-        --count_;
-        topBits_ = topBitsBelowPush();
-    }
     // Forgets an object that is being freed, wherever the table holds it. Only a listed or pinned
     // object can be held; the reap frees the others, already unlisted, without a call.
     void forget(void* object, uint32_t& word) {
@@ -150,7 +144,7 @@ private:
     void forgetHeld(void* object, uint32_t& word);
     using Segment = void*;
 
-    [[nodiscard]] void*& entry(uint32_t index) {
+    [[nodiscard, gnu::always_inline]] void*& entry(uint32_t index) {
         return directory_[index / kSlotsPerSegment][index % kSlotsPerSegment];
     }
     void addSlow(void* object, uint32_t& word);
@@ -171,7 +165,8 @@ private:
     void relistPinned();
     // topBits_ after the top moved.
     void refreshTop() { topBits_ = sweepMode_ ? kNoTop : topBitsBelowPush(); }
-    // Outside sweep mode, the top bits of the entry below the push pointer (popListedTop runs only then).
+    // Outside sweep mode, the top bits of the entry below the push pointer (removeListed takes the top
+    // only then).
     [[nodiscard, gnu::always_inline]] uint32_t topBitsBelowPush() const {
         return push_ != segmentStart_ ? (count_ - 1) << kIndexShift | kListed : kNoTop;
     }
@@ -190,6 +185,8 @@ private:
     void** push_ = nullptr;
     void** limit_ = nullptr;
     uint32_t count_ = 0;
+    // The listed bits (kListed and the index) of a count word that holdsOnTop, or kNoTop: kept with every
+    // change of the top, so that the test is one comparison.
     uint32_t topBits_ = kNoTop;
     void* deferred_ = nullptr;
     // Sweep mode: the real limit while every addition takes the filtering slow path.

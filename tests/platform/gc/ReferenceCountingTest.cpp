@@ -231,7 +231,8 @@ TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
 // new (count 0, listed on the table's top or below it), held once or nearly sticky, sticky, or
 // uncounted; the old one held once (it falls to zero), twice, nearly sticky, sticky, or uncounted;
 // without marking, and while marking runs with a container made since it began (white) or one it has
-// marked (black).
+// marked (black). A reap after either store leaves the new referent alone: a new one below the top
+// leaves no entry behind.
 TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection between the two stores changes the holder state they compare";
     constexpr int kSticky = -1;
@@ -246,7 +247,8 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
                             {253, 2},        {kSticky, 2},    {kSticky, 1},       {1, kSticky},
                             {0, kSticky},    {1, 253},        {253, 253},         {kUncounted, 2},
                             {kUncounted, 1}, {kSticky, kSticky}, {kUncounted, kSticky}, {1, kUncounted},
-                            {0, kUncounted}, {kSticky, kUncounted}};
+                            {0, kUncounted}, {kSticky, kUncounted}, {0, 5, true}, {0, kSticky, true},
+                            {0, kUncounted, true}};
     enum class Holder { kNoMarking, kWhiteWhileMarking, kBlackWhileMarking };
     struct Outcome {
         uint32_t newCount, oldCount;
@@ -254,6 +256,7 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
         bool stored;
         int64_t tableGrowth;
         uint8_t holderColour;
+        bool newReaped;  // by a reap after the store, which must leave every stored referent alone
     };
     // The holder's slot holds an old referent of oldCount (its own reference included); the new one
     // has newCount.
@@ -282,6 +285,9 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
             gc().marker().drain();
         }
         Counted* value = withCount(start.newCount);
+        // An uncounted one made here keeps the entry it was born with, which no real one has.
+        int newDeaths = 0;
+        if (start.newCount != kUncounted) value->deaths = &newDeaths;
         if (start.newBelowTop) (void)withCount(0);
         void* slot = &holder->child;
         const int64_t listedBefore = gc().zeroRefTable().count();
@@ -290,10 +296,13 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
         } else {
             RCObject::storeCounted(&gc(), holder, slot, value);
         }
-        const Outcome outcome{value->count(),    old->count(),     value->inZct(),         old->inZct(),
-                              value->isSticky(), old->isSticky(), holder->child == value,
-                              static_cast<int64_t>(gc().zeroRefTable().count()) - listedBefore,
-                              static_cast<uint8_t>(GC::objectBits(holder) & ObjectBits::kFreeSlot)};
+        Outcome outcome{value->count(),    old->count(),     value->inZct(),         old->inZct(),
+                        value->isSticky(), old->isSticky(), holder->child == value,
+                        static_cast<int64_t>(gc().zeroRefTable().count()) - listedBefore,
+                        static_cast<uint8_t>(GC::objectBits(holder) & ObjectBits::kFreeSlot), false};
+        gc().reap(false);
+        outcome.newReaped = newDeaths != 0;
+        if (start.newCount != kUncounted) value->deaths = nullptr;
         if (state != Holder::kNoMarking) gc().finishIncrementalMark(false, true);
         return outcome;
     };
@@ -313,6 +322,7 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
             EXPECT_EQ(inline_.oldSticky, general.oldSticky) << label;
             EXPECT_EQ(inline_.tableGrowth, general.tableGrowth) << label;
             EXPECT_EQ(inline_.holderColour, general.holderColour) << label;
+            EXPECT_FALSE(inline_.newReaped || general.newReaped) << label;
         }
     }
     // While marking, a black holder written to turns grey (queued); a white one stays white.
