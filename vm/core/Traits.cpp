@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gc/DeadReferenceDrops.h"
@@ -413,7 +414,9 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
 }
 
 void Traits::buildReferenceSlotOffsets(TraitsBindings* bindings) {
-    std::vector<uint32_t> offsets;
+    // Each offset with whether its slot holds atoms (a slot met twice counts as one, which holds atoms
+    // if either says so).
+    std::vector<std::pair<uint32_t, bool>> slots;
     const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
     for (uint32_t i = 0; i < bindings->slotCount(); ++i) {
         const uint32_t descriptor = bindings->slotDescriptor(i);
@@ -422,20 +425,30 @@ void Traits::buildReferenceSlotOffsets(TraitsBindings* bindings) {
         // larger than its base's extends a base whose script half declares variables.
         assert(slotDescriptorOffset(descriptor) >= instanceSize_ &&
                "a script variable of a base class overlaps the native part of a subclass");
-        if (!isReferenceStorage(slotDescriptorStorage(descriptor))) continue;
+        const SlotStorage storage = slotDescriptorStorage(descriptor);
+        if (!isReferenceStorage(storage)) continue;
         const uint32_t offset = slotDescriptorOffset(descriptor);
         if (offset < instanceSize_ || offset + 8 > slotEnd) continue;
-        offsets.push_back(offset);
+        slots.emplace_back(offset, storage == SlotStorage::kAtom);
     }
-    std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    // By offset, atoms last among equal ones, then one entry per offset (the last); then the typed
+    // slots before the untyped ones, each group still ascending.
+    std::sort(slots.begin(), slots.end());
+    std::vector<std::pair<uint32_t, bool>> unique;
+    for (const auto& slot : slots) {
+        if (!unique.empty() && unique.back().first == slot.first) unique.pop_back();
+        unique.push_back(slot);
+    }
+    const auto untyped = std::stable_partition(unique.begin(), unique.end(), [](const auto& slot) { return !slot.second; });
     referenceSlotCount_ = 0;
+    pointerSlotCount_ = 0;
     referenceSlotOffsets_ = nullptr;
-    if (offsets.empty()) return;
-    auto* array = static_cast<uint32_t*>(pool_->gc()->alloc(offsets.size() * sizeof(uint32_t), pelgc::GC::kZero));
-    std::copy(offsets.begin(), offsets.end(), array);
+    if (unique.empty()) return;
+    auto* array = static_cast<uint32_t*>(pool_->gc()->alloc(unique.size() * sizeof(uint32_t), pelgc::GC::kZero));
+    for (std::size_t i = 0; i < unique.size(); ++i) array[i] = unique[i].first;
     referenceSlotOffsets_ = array;
-    referenceSlotCount_ = static_cast<uint32_t>(offsets.size());
+    referenceSlotCount_ = static_cast<uint32_t>(unique.size());
+    pointerSlotCount_ = static_cast<uint32_t>(untyped - unique.begin());
 }
 
 bool Traits::isReferenceSlotWord(uint32_t word) const {
@@ -510,22 +523,41 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 
 // ---- Instances -------------------------------------------------------------------------------------------
 
-void Traits::dropReferenceSlots(void* object) const {
-    const auto* bytes = static_cast<const uint8_t*>(object);
-    // The reference slots drop their counted referents (batched in a sweep).
-    const pelgc::GC& gc = *pelgc::GC::headerOf(object)->gc;
-    const uint32_t* offsets = referenceSlotOffsets_;
-    const uint32_t count = referenceSlotCount_;
-    for (uint32_t i = 0; i < count; ++i) {
+namespace {
+
+// Calls drop with the counted referent of each reference slot of a dead object's bytes. The first
+// pointerCount offsets are those of typed slots, whose words are counted references or null: the slot
+// writers store plain pointers there (a tagged one, as a string or namespace atom, names its referent
+// all the same). The others are those of untyped slots, which hold atoms, of which the object, string
+// and namespace ones are counted (and a word with zero tag bits, as in a typed slot).
+template <typename Drop>
+[[gnu::always_inline]] inline void forEachCountedSlotReferent(const uint8_t* bytes, const uint32_t* offsets,
+                                                               uint32_t pointerCount, uint32_t count, Drop drop) {
+    for (uint32_t i = 0; i < pointerCount; ++i) {
         Atom value;
         std::memcpy(&value, bytes + offsets[i], 8);
-        // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
-        // untyped slots hold atoms, of which the object, string and namespace ones are counted.
-        if (value < 8) continue;
-        const Atom tag = atomTag(value);
-        if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-            pelgc::DeadReferenceDrops::drop(gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
-        }
+        if (value >= 8) drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
+    }
+    for (uint32_t i = pointerCount; i < count; ++i) {
+        Atom value;
+        std::memcpy(&value, bytes + offsets[i], 8);
+        if (value >= 8 && atomTag(value) <= kNamespaceTag) drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
+    }
+}
+
+}  // namespace
+
+void Traits::dropReferenceSlots(void* object) const {
+    const auto* bytes = static_cast<const uint8_t*>(object);
+    // The reference slots drop their counted referents (batched in a sweep, which is tested once).
+    const pelgc::GC& gc = *pelgc::GC::headerOf(object)->gc;
+    if (gc.isSweeping()) {
+        pelgc::DeadReferenceDrops::InSweep drops(gc);
+        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, pointerSlotCount_, referenceSlotCount_,
+                                   [&drops](pelgc::RCObject* referent) { drops.drop(referent); });
+    } else {
+        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, pointerSlotCount_, referenceSlotCount_,
+                                   [](pelgc::RCObject* referent) { pelgc::RCObject::decrementRef(referent); });
     }
 }
 
