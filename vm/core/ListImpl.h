@@ -90,9 +90,9 @@ public:
     }
 
     // The storage goes with the list: nothing else refers to it. Inline storage is not reset as
-    // release leaves it: it ends with the list.
-    // The common death of a small list, empty in its owner's inline storage, is its tests alone; the
-    // rest is out of line, so that an owner's destructor keeps no registers for it.
+    // release leaves it: it ends with the list. The common death of a small list, empty in its owner's
+    // inline storage, is these tests alone; the rest is out of line (destroyHeld), so that an owner's
+    // destructor keeps no registers for it.
     ~ListImpl() {
         if (storage_ == nullptr) return;
         const uint32_t length = this->length();
