@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/gc/DeadReferenceDrops.h"
@@ -414,9 +413,7 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
 }
 
 void Traits::buildReferenceSlotOffsets(TraitsBindings* bindings) {
-    // Each offset with whether its slot holds atoms (a slot met twice counts as one, which holds atoms
-    // if either says so).
-    std::vector<std::pair<uint32_t, bool>> slots;
+    std::vector<uint32_t> offsets;
     const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
     for (uint32_t i = 0; i < bindings->slotCount(); ++i) {
         const uint32_t descriptor = bindings->slotDescriptor(i);
@@ -425,30 +422,20 @@ void Traits::buildReferenceSlotOffsets(TraitsBindings* bindings) {
         // larger than its base's extends a base whose script half declares variables.
         assert(slotDescriptorOffset(descriptor) >= instanceSize_ &&
                "a script variable of a base class overlaps the native part of a subclass");
-        const SlotStorage storage = slotDescriptorStorage(descriptor);
-        if (!isReferenceStorage(storage)) continue;
+        if (!isReferenceStorage(slotDescriptorStorage(descriptor))) continue;
         const uint32_t offset = slotDescriptorOffset(descriptor);
         if (offset < instanceSize_ || offset + 8 > slotEnd) continue;
-        slots.emplace_back(offset, storage == SlotStorage::kAtom);
+        offsets.push_back(offset);
     }
-    // By offset, atoms last among equal ones, then one entry per offset (the last); then the typed
-    // slots before the untyped ones, each group still ascending.
-    std::sort(slots.begin(), slots.end());
-    std::vector<std::pair<uint32_t, bool>> unique;
-    for (const auto& slot : slots) {
-        if (!unique.empty() && unique.back().first == slot.first) unique.pop_back();
-        unique.push_back(slot);
-    }
-    const auto untyped = std::stable_partition(unique.begin(), unique.end(), [](const auto& slot) { return !slot.second; });
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
     referenceSlotCount_ = 0;
-    pointerSlotCount_ = 0;
     referenceSlotOffsets_ = nullptr;
-    if (unique.empty()) return;
-    auto* array = static_cast<uint32_t*>(pool_->gc()->alloc(unique.size() * sizeof(uint32_t), pelgc::GC::kZero));
-    for (std::size_t i = 0; i < unique.size(); ++i) array[i] = unique[i].first;
+    if (offsets.empty()) return;
+    auto* array = static_cast<uint32_t*>(pool_->gc()->alloc(offsets.size() * sizeof(uint32_t), pelgc::GC::kZero));
+    std::copy(offsets.begin(), offsets.end(), array);
     referenceSlotOffsets_ = array;
-    referenceSlotCount_ = static_cast<uint32_t>(unique.size());
-    pointerSlotCount_ = static_cast<uint32_t>(untyped - unique.begin());
+    referenceSlotCount_ = static_cast<uint32_t>(offsets.size());
 }
 
 bool Traits::isReferenceSlotWord(uint32_t word) const {
@@ -525,23 +512,20 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 
 namespace {
 
-// Calls drop with the counted referent of each reference slot of a dead object's bytes. The first
-// pointerCount offsets are those of typed slots, whose words are counted references or null: the slot
-// writers store plain pointers there (a tagged one, as a string or namespace atom, names its referent
-// all the same). The others are those of untyped slots, which hold atoms, of which the object, string
-// and namespace ones are counted (and a word with zero tag bits, as in a typed slot).
+// Calls drop with the counted referent of each of count reference slots of a dead object's bytes.
 template <typename Drop>
 [[gnu::always_inline]] inline void forEachCountedSlotReferent(const uint8_t* bytes, const uint32_t* offsets,
-                                                               uint32_t pointerCount, uint32_t count, Drop drop) {
-    for (uint32_t i = 0; i < pointerCount; ++i) {
+                                                               uint32_t count, Drop drop) {
+    for (uint32_t i = 0; i < count; ++i) {
         Atom value;
         std::memcpy(&value, bytes + offsets[i], 8);
-        if (value >= 8) drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
-    }
-    for (uint32_t i = pointerCount; i < count; ++i) {
-        Atom value;
-        std::memcpy(&value, bytes + offsets[i], 8);
-        if (value >= 8 && atomTag(value) <= kNamespaceTag) drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
+        // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
+        // untyped slots hold atoms, of which the object, string and namespace ones are counted.
+        if (value < 8) continue;
+        const Atom tag = atomTag(value);
+        if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
+            drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
+        }
     }
 }
 
@@ -549,14 +533,15 @@ template <typename Drop>
 
 void Traits::dropReferenceSlots(void* object) const {
     const auto* bytes = static_cast<const uint8_t*>(object);
-    // The reference slots drop their counted referents (batched in a sweep, which is tested once).
+    // The reference slots drop their counted referents: batched in a sweep (tested once for them all),
+    // at once in a reap.
     const pelgc::GC& gc = *pelgc::GC::headerOf(object)->gc;
     if (gc.isSweeping()) {
         pelgc::DeadReferenceDrops::InSweep drops(gc);
-        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, pointerSlotCount_, referenceSlotCount_,
+        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_,
                                    [&drops](pelgc::RCObject* referent) { drops.drop(referent); });
     } else {
-        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, pointerSlotCount_, referenceSlotCount_,
+        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_,
                                    [](pelgc::RCObject* referent) { pelgc::RCObject::decrementRef(referent); });
     }
 }

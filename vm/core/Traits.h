@@ -318,16 +318,12 @@ private:
     CreateInstanceProc createInstance_ = nullptr;
     uint32_t traitsPos_;
     uint32_t metadataPos_ = 0;
-    // The byte offsets in an instance of the declared slots that hold counted references, each with
-    // its 8 bytes before the dynamic table (or the instance's end): a collected array, so that it
-    // outlasts this record in a sweep that finalizes both it and its instances; null without such
+    // The byte offsets in an instance of the declared slots that hold counted references, ascending,
+    // each with its 8 bytes before the dynamic table (or the instance's end): a collected array, so that
+    // it outlasts this record in a sweep that finalizes both it and its instances; null without such
     // slots. Destroying and tracing an instance read these offsets and nothing else of the slots.
-    // First, ascending, the pointerSlotCount_ offsets of typed slots (String, Namespace, class types),
-    // which hold counted references or null, so that their drops test no atom tag; then,
-    // ascending, those of untyped slots, which hold atoms.
     pelgc::GCMember<uint32_t> referenceSlotOffsets_;
     uint32_t referenceSlotCount_ = 0;
-    uint32_t pointerSlotCount_ = 0;
     pelgc::GCWeakMember<TraitsBindings> bindingsRef_;
     pelgc::GCWeakMember<TraitsMetadata> metadataRef_;
     pelgc::GCMember<void> declaringScope_;
