@@ -23,13 +23,35 @@ public:
             RCObject::decrementRef(referent);
             return;
         }
-        // The referent is written at the queue's end either way and counted in only when its drop
-        // matters: whether it does follows no pattern, and a branch on it mispredicts often.
-        Queue& queued = queue_;
-        queued.referents[queued.count] = referent;
-        queued.count += gc.dropIsMootInSweep(referent) ? 0 : 1;
-        if (queued.count == kBatch) makeQueued();
+        InSweep(gc).drop(referent);
     }
+
+    // The drops of a run that knows a sweep runs (a dead object's slots, a dead table's words, after one
+    // test of isSweeping): drop's sweep half, with the queue's count held in a register for the whole
+    // run instead of loaded and stored at each drop. One run at a time, on the sweep's thread.
+    class InSweep {
+    public:
+        explicit InSweep(const GC& gc) : gc_(gc), count_(queue_.count) {}
+        ~InSweep() { queue_.count = count_; }
+        InSweep(const InSweep&) = delete;
+        InSweep& operator=(const InSweep&) = delete;
+
+        void drop(RCObject* referent) {
+            // The referent is written at the queue's end either way and counted in only when its drop
+            // matters: whether it does follows no pattern, and a branch on it mispredicts often.
+            queue_.referents[count_] = referent;
+            count_ += gc_.dropIsMootWhileSweeping(referent) ? 0 : 1;
+            if (count_ == kBatch) [[unlikely]] {
+                queue_.count = count_;
+                makeQueued();
+                count_ = 0;
+            }
+        }
+
+    private:
+        const GC& gc_;
+        uint32_t count_;
+    };
     // Makes the queued drops: the sweep calls it once its destructors have run, before it releases the
     // dead blocks.
     static void makeQueued();

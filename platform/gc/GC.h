@@ -190,8 +190,11 @@ public:
     // block the sweep has passed, an object it finalized (or that was freed while marking held it) has
     // its finalizable bit cleared and its count word 0, on which the drop does nothing; a survivor there
     // keeps the bit, every counted object being finalizable. A large object's drop is always made.
-    [[nodiscard]] bool dropIsMootInSweep(const void* object) const {
-        const GCBlockHeader* block = smallBlockInSweep(object);
+    [[nodiscard]] bool dropIsMootInSweep(const void* object) const { return sweeping_ && dropIsMootWhileSweeping(object); }
+    // dropIsMootInSweep for a caller that knows a sweep runs: a run of one dead object's drops tests
+    // isSweeping once, not at each of its referents.
+    [[nodiscard]] bool dropIsMootWhileSweeping(const void* object) const {
+        const GCBlockHeader* block = smallBlockOf(object);
         if (block == nullptr) return false;
         return (block->common.bitsOf(object) & survivorBitInSweep(block)) == 0;
     }
@@ -490,11 +493,15 @@ private:
     // The start of the object that holds a slot, or null when the slot is not in this heap.
     [[nodiscard]] void* containerOf(const void* slot);
 
-    // The small block that holds object while a sweep runs; null outside a sweep and for a large object.
-    [[nodiscard]] const GCBlockHeader* smallBlockInSweep(const void* object) const {
+    // The small block that holds object; null for a large object.
+    [[nodiscard]] static const GCBlockHeader* smallBlockOf(const void* object) {
         const GCPageHeader* header = headerOf(object);
-        if (!sweeping_ || header->bitsShift == LargeObjectHeader::kBitsShift) return nullptr;
+        if (header->bitsShift == LargeObjectHeader::kBitsShift) return nullptr;
         return reinterpret_cast<const GCBlockHeader*>(header);
+    }
+    // The same while a sweep runs; null outside a sweep.
+    [[nodiscard]] const GCBlockHeader* smallBlockInSweep(const void* object) const {
+        return sweeping_ ? smallBlockOf(object) : nullptr;
     }
     // Whether the running sweep has finalized the block's dead objects (it gives the block the mark's parity).
     [[nodiscard]] bool sweepHasPassed(const GCBlockHeader* block) const { return (block->parity & 1) == markParity_; }

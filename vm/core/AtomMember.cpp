@@ -17,48 +17,38 @@ void AtomMember::set(pelgc::GC* gc, Atom value) {
 
 namespace {
 
-// A value of dead storage loses its reference: at once outside a sweep, as a dead object's drop in one.
-template <bool kInSweep>
-[[gnu::always_inline]] inline void dropDead(const pelgc::GC& gc, Atom value) {
-    if constexpr (kInSweep) {
-        if (isCountedAtom(value)) pelgc::DeadReferenceDrops::drop(gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
+// The values of dead storage lose their references: at once outside a sweep, as a dead object's drops
+// in one (the sweep tested once for the whole run).
+template <typename Visit>
+void visitDeadWords(const pelgc::GC& gc, Visit visit) {
+    if (gc.isSweeping()) {
+        pelgc::DeadReferenceDrops::InSweep drops(gc);
+        visit([&drops](Atom value) {
+            if (isCountedAtom(value)) drops.drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
+        });
     } else {
-        AtomMember::release(value);
-    }
-}
-
-template <bool kInSweep>
-void dropDeadSlots(const pelgc::GC& gc, const Atom* slots, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) dropDead<kInSweep>(gc, slots[i]);
-}
-
-// Keys and values each through their own tests: a table's keys are mostly interned names, whose counts
-// are sticky, and its values mostly other kinds; tested in one place, the two kinds in turn defeat the
-// predictor.
-template <bool kInSweep>
-void dropDeadPairs(const pelgc::GC& gc, const Atom* words, std::size_t pairCount) {
-    for (std::size_t i = 0; i < pairCount; ++i) {
-        dropDead<kInSweep>(gc, words[2 * i]);
-        dropDead<kInSweep>(gc, words[2 * i + 1]);
+        visit([](Atom value) { AtomMember::release(value); });
     }
 }
 
 }  // namespace
 
 void AtomMember::releaseDead(const pelgc::GC& gc, const Atom* slots, std::size_t count) {
-    if (gc.isSweeping()) {
-        dropDeadSlots<true>(gc, slots, count);
-    } else {
-        dropDeadSlots<false>(gc, slots, count);
-    }
+    visitDeadWords(gc, [slots, count](auto drop) {
+        for (std::size_t i = 0; i < count; ++i) drop(slots[i]);
+    });
 }
 
 void AtomMember::releaseDeadPairs(const pelgc::GC& gc, const Atom* words, std::size_t pairCount) {
-    if (gc.isSweeping()) {
-        dropDeadPairs<true>(gc, words, pairCount);
-    } else {
-        dropDeadPairs<false>(gc, words, pairCount);
-    }
+    // Keys and values each through their own tests: a table's keys are mostly interned names, whose
+    // counts are sticky, and its values mostly other kinds; tested in one place, the two kinds in turn
+    // defeat the predictor.
+    visitDeadWords(gc, [words, pairCount](auto drop) {
+        for (std::size_t i = 0; i < pairCount; ++i) {
+            drop(words[2 * i]);
+            drop(words[2 * i + 1]);
+        }
+    });
 }
 
 void AtomMember::trace(pelgc::GC* gc) const { gc->traceAtom(word_); }

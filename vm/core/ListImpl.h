@@ -90,16 +90,14 @@ public:
     }
 
     // The storage goes with the list: nothing else refers to it. Inline storage is not reset as
-    // release leaves it: it ends with the list.
+    // release leaves it: it ends with the list. The common death of a small list, empty in its owner's
+    // inline storage, is these tests alone; the rest is out of line (destroyHeld), so that an owner's
+    // destructor keeps no registers for it.
     ~ListImpl() {
         if (storage_ == nullptr) return;
-        pelgc::GC* collector = gc();
         const uint32_t length = this->length();
-        if (length != 0) Helper::releaseRange(collector, container(), entries(), length);
-        if (isInline()) return;
-        Storage* storage = storage_;
-        Helper::retire(collector, storage);
-        Helper::dispose(collector, storage);
+        if (length == 0 && isInline()) return;
+        destroyHeld(length);
     }
 
     ListImpl(const ListImpl&) = delete;
@@ -304,6 +302,17 @@ public:
     [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
 
 private:
+    // The destructor's work for a list that holds entries or an allocated block: the entries drop
+    // what they hold, and the block goes.
+    [[gnu::noinline]] void destroyHeld(uint32_t length) {
+        pelgc::GC* collector = gc();
+        if (length != 0) Helper::releaseRange(collector, container(), entries(), length);
+        if (isInline()) return;
+        Storage* storage = storage_;
+        Helper::retire(collector, storage);
+        Helper::dispose(collector, storage);
+    }
+
     // In an allocated block of a list that moves its head, the entries before the index move up and
     // the head passes one slot when they are fewer than those after it; otherwise those after move
     // down. An emptied list starts again from the block's first slot.

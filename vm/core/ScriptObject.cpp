@@ -35,17 +35,19 @@ ScriptObject::~ScriptObject() {
     // When the whole heap goes, every object goes with it: nothing to give back, and the traits may
     // already be gone.
     if (!gc()->isDestroying()) {
+        // What the class knows is read from its traits once (not again through the dispatch table
+        // after the slots' drops).
         const Traits* type = traits();
         // 1. The declared slots lose their references.
         type->destroyInstance(this);
         // 2. The dynamic table goes with its references.
-        if (tableOffset() != 0) {
-            if (hasHeapTable()) {
-                pelgc::GCMember<AtomTableHolder>& holder = holderField();
+        if (const uint32_t tableOffset = type->dynamicTableOffset(); tableOffset != 0) {
+            if (type->hasOutOfLineDynamicTable()) {
+                pelgc::GCMember<AtomTableHolder>& holder = holderField(tableOffset);
                 if (holder != nullptr) holder->table().destroy();
                 holder = nullptr;
             } else {
-                static_cast<AtomTable*>(fieldAddress(tableOffset()))->destroy();
+                static_cast<AtomTable*>(fieldAddress(tableOffset))->destroy();
             }
         }
     }

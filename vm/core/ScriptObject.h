@@ -220,8 +220,9 @@ private:
     [[nodiscard]] void* fieldAddress(uint32_t offset) const {
         return reinterpret_cast<char*>(const_cast<ScriptObject*>(this)) + offset;
     }
-    [[nodiscard]] pelgc::GCMember<AtomTableHolder>& holderField() const {
-        return *static_cast<pelgc::GCMember<AtomTableHolder>*>(fieldAddress(tableOffset()));
+    [[nodiscard]] pelgc::GCMember<AtomTableHolder>& holderField() const { return holderField(tableOffset()); }
+    [[nodiscard]] pelgc::GCMember<AtomTableHolder>& holderField(uint32_t tableOffset) const {
+        return *static_cast<pelgc::GCMember<AtomTableHolder>*>(fieldAddress(tableOffset));
     }
     [[nodiscard]] uint32_t tableOffset() const;
     [[nodiscard]] bool hasHeapTable() const;

@@ -510,12 +510,12 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 
 // ---- Instances -------------------------------------------------------------------------------------------
 
-void Traits::dropReferenceSlots(void* object) const {
-    const auto* bytes = static_cast<const uint8_t*>(object);
-    // The reference slots drop their counted referents (batched in a sweep).
-    const pelgc::GC& gc = *pelgc::GC::headerOf(object)->gc;
-    const uint32_t* offsets = referenceSlotOffsets_;
-    const uint32_t count = referenceSlotCount_;
+namespace {
+
+// Calls drop with the counted referent of each of count reference slots of a dead object's bytes.
+template <typename Drop>
+[[gnu::always_inline]] inline void forEachCountedSlotReferent(const uint8_t* bytes, const uint32_t* offsets,
+                                                               uint32_t count, Drop drop) {
     for (uint32_t i = 0; i < count; ++i) {
         Atom value;
         std::memcpy(&value, bytes + offsets[i], 8);
@@ -524,8 +524,25 @@ void Traits::dropReferenceSlots(void* object) const {
         if (value < 8) continue;
         const Atom tag = atomTag(value);
         if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-            pelgc::DeadReferenceDrops::drop(gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
+            drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
         }
+    }
+}
+
+}  // namespace
+
+void Traits::dropReferenceSlots(void* object) const {
+    const auto* bytes = static_cast<const uint8_t*>(object);
+    // The reference slots drop their counted referents: batched in a sweep (tested once for them all),
+    // at once in a reap.
+    const pelgc::GC& gc = *pelgc::GC::headerOf(object)->gc;
+    if (gc.isSweeping()) {
+        pelgc::DeadReferenceDrops::InSweep drops(gc);
+        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_,
+                                   [&drops](pelgc::RCObject* referent) { drops.drop(referent); });
+    } else {
+        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_,
+                                   [](pelgc::RCObject* referent) { pelgc::RCObject::decrementRef(referent); });
     }
 }
 

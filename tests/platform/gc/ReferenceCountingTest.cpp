@@ -551,6 +551,7 @@ TEST_F(ReferenceCountingTest, ADropFromASurvivorTheSweepHasAlreadyPassedIsStillM
 struct AsksWhetherItsDropIsMoot : RCObject {
     ~AsksWhetherItsDropIsMoot() override {
         if (answer != nullptr) *answer = gc()->dropIsMootInSweep(target) ? 1 : 0;
+        if (answerWhileSweeping != nullptr) *answerWhileSweeping = gc()->dropIsMootWhileSweeping(target) ? 1 : 0;
     }
     bool trace(GC* gc, std::size_t) override {
         gc->traceObject(target);
@@ -560,6 +561,8 @@ struct AsksWhetherItsDropIsMoot : RCObject {
     RCObject* target = nullptr;
     GCMember<AsksWhetherItsDropIsMoot> self;
     int* answer = nullptr;
+    // The same question put as the runs of drops that know a sweep runs put it.
+    int* answerWhileSweeping = nullptr;
 };
 
 // A counted object of the large-object allocator.
@@ -601,19 +604,21 @@ TEST_F(ReferenceCountingTest, ASweepTellsADropMootOnlyForAnObjectItFinalizes) {
         RCObject* target;
         bool moot;
         int answer;
+        int answerWhileSweeping;
     };
     Case cases[] = {
-        {"dead, finalized before the drop", deadBefore, true, -1},
-        {"survivor of a passed block of survivors", survivorOfLiveBlock, false, -1},
-        {"survivor of a passed block of mixed life", survivorOfMixedBlockBefore, false, -1},
-        {"dead, finalized after the drop", nullptr, true, -1},
-        {"survivor of a block not passed yet", nullptr, false, -1},
-        {"large survivor", nullptr, false, -1},
+        {"dead, finalized before the drop", deadBefore, true, -1, -1},
+        {"survivor of a passed block of survivors", survivorOfLiveBlock, false, -1, -1},
+        {"survivor of a passed block of mixed life", survivorOfMixedBlockBefore, false, -1, -1},
+        {"dead, finalized after the drop", nullptr, true, -1, -1},
+        {"survivor of a block not passed yet", nullptr, false, -1, -1},
+        {"large survivor", nullptr, false, -1, -1},
     };
     AsksWhetherItsDropIsMoot* askers[std::size(cases)] = {};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         askers[i] = makeDeadAsker(gc());
         askers[i]->answer = &cases[i].answer;
+        askers[i]->answerWhileSweeping = &cases[i].answerWhileSweeping;
     }
     makeDeadAskers(gc(), kBlockApart);
     cases[3].target = makeDeadAsker(gc());
@@ -624,7 +629,10 @@ TEST_F(ReferenceCountingTest, ASweepTellsADropMootOnlyForAnObjectItFinalizes) {
     cases[5].target = large;
     for (std::size_t i = 0; i < std::size(cases); ++i) askers[i]->target = cases[i].target;
     gc().collect(false);
-    for (const Case& entry : cases) EXPECT_EQ(entry.answer, entry.moot ? 1 : 0) << entry.what;
+    for (const Case& entry : cases) {
+        EXPECT_EQ(entry.answer, entry.moot ? 1 : 0) << entry.what;
+        EXPECT_EQ(entry.answerWhileSweeping, entry.moot ? 1 : 0) << entry.what;
+    }
 }
 
 // A count that falls to zero makes its object the table's deferred entry, which enters a segment when
