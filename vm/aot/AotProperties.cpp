@@ -295,6 +295,10 @@ MethodEnv* aotMethodEnvOf(CallFrame* frame, int32_t slot, Atom receiver) {
     return aotDispatchTableOf(frame, receiver)->methodEnv(static_cast<uint32_t>(slot));
 }
 
+MethodEnv* aotObjectMethodEnv(Atom receiver, uint32_t slot, uint32_t /*site*/) noexcept {
+    return atomObject(receiver)->vtable()->methodEnv(slot);
+}
+
 MethodEnv* aotResolveInterfaceMethod(void* /*ignored*/, MethodInfo* method, ScriptObject* receiver) {
     // 1. The name the interface declares the method under.
     const NameTable::Entry* named = nullptr;

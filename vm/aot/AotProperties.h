@@ -125,6 +125,14 @@ void aotConstructSuper(CallFrame* frame, int32_t count, Atom* args);
 // The environment at slot of the receiver's dispatch table (primitives: their class's instance
 // table); TypeError #1009 / #1010 for null and undefined.
 [[nodiscard]] MethodEnv* aotMethodEnvOf(CallFrame* frame, int32_t slot, Atom receiver);
+// The environment at slot of an object's own table, out of line and declared const: an object keeps
+// its table, and a linked table's slots never change, so the result depends on the arguments alone.
+// The C++ compiler then moves the call into the rare paths that alone use the environment, past
+// stores it cannot tell apart from the table (compiled code is built without points-to analysis),
+// where it would keep a load of the slot on the common path. site, which the function ignores, tells
+// calls apart: calls from different sites (of one receiver and slot) are not merged into one, which
+// would stay where the common path still leads to all their rare paths.
+[[nodiscard, gnu::const]] MethodEnv* aotObjectMethodEnv(Atom receiver, uint32_t slot, uint32_t site) noexcept;
 // The dispatch table aotMethodEnvOf reads the slot from (the same TypeError for null and undefined).
 [[nodiscard]] DispatchTable* aotDispatchTableOf(CallFrame* frame, Atom receiver);
 // The slot of the builtin String, Number or Namespace instance table (primitive receivers).

@@ -310,14 +310,26 @@ inline void shareOwnText(Atom value) {
     if (!vexcore::isNullOrUndefinedAtom(receiver)) [[likely]] return objectTable(receiver);
     return vexcore::aotDispatchTableOf(st.frame, receiver);
 }
-// The environment at a dispatch slot of such a receiver's own table.
-[[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
+// The environment at a dispatch slot of such a receiver's own table. For a callee that reads it only
+// on rare paths (kRarelyRead: an inlined copy that reads its environment only where an observer
+// watches the call) it comes from aotObjectMethodEnv, whose call the C++ compiler moves into those
+// paths: the copy's common path then loads nothing of it. site tells the call sites of a body apart
+// (aotObjectMethodEnv).
+template <bool kRarelyRead = false>
+[[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver, uint32_t site = 0) {
+    if constexpr (kRarelyRead) return vexcore::aotObjectMethodEnv(receiver, slot, site);
     return objectTable(receiver)->methodEnv(slot);
 }
-// The same of a receiver that may be null: dispatchTarget on one compare.
-[[nodiscard]] inline vexcore::MethodEnv* classDispatchTarget(MethodState& st, uint32_t slot, Atom receiver) {
-    if (!vexcore::isNullOrUndefinedAtom(receiver)) [[likely]] return objectDispatchTarget(slot, receiver);
-    return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
+// The same of a receiver that may be null: dispatchTarget on one compare. (aotMethodEnvOf raises the
+// error of every receiver that takes its path: for a callee that reads the environment rarely the
+// path ends there, so that the environment is the only value after the test, which the C++ compiler
+// may move.)
+template <bool kRarelyRead = false>
+[[nodiscard]] inline vexcore::MethodEnv* classDispatchTarget(MethodState& st, uint32_t slot, Atom receiver, uint32_t site = 0) {
+    if (!vexcore::isNullOrUndefinedAtom(receiver)) [[likely]] return objectDispatchTarget<kRarelyRead>(slot, receiver, site);
+    vexcore::MethodEnv* const nullReceiverTarget = vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
+    if constexpr (kRarelyRead) __builtin_unreachable();
+    return nullReceiverTarget;
 }
 
 // ---- Construction ------------------------------------------------------------------------------------------

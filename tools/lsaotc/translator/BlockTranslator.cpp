@@ -295,18 +295,25 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     if (linked[index]) out.definitions[part] += linkedDefinition(method.linkedEntry);
     out.definitions[part] += "\n";
   }
-  // Whether each function that a call naming every function of its slot tests is inlined into callers.
-  std::vector<std::set<std::uint32_t>> inlineTestedBy(static_cast<std::size_t>(options.parts));
-  for (const auto& [index, method] : translated) {
-    inlineTestedBy[static_cast<std::size_t>(partOf[index])].insert(method.inlineTestedCallees.begin(),
-                                                                   method.inlineTestedCallees.end());
-  }
-  for (std::size_t part = 0; part < inlineTestedBy.size(); ++part) {
-    for (const std::uint32_t callee : inlineTestedBy[part]) {
-      const bool inlined = methodOf[callee] != nullptr && methodOf[callee]->inlinedIntoCallers;
-      out.declarations[part] += "constexpr bool " + out.functionOf[callee] + "_inlined = " + (inlined ? "true" : "false") + ";\n";
+  // The constants that calls test, declared in the parts of their callers: whether each function that
+  // a call naming every function of its slot tests is inlined into callers, and whether each callee
+  // whose environment a call finds by name reads it rarely.
+  const auto declareTested = [&](std::vector<std::uint32_t> TranslatedMethod::*tested, bool TranslatedMethod::*holds,
+                                 const std::string& suffix) {
+    std::vector<std::set<std::uint32_t>> testedBy(static_cast<std::size_t>(options.parts));
+    for (const auto& [index, method] : translated) {
+      testedBy[static_cast<std::size_t>(partOf[index])].insert((method.*tested).begin(), (method.*tested).end());
     }
-  }
+    for (std::size_t part = 0; part < testedBy.size(); ++part) {
+      for (const std::uint32_t callee : testedBy[part]) {
+        const bool value = methodOf[callee] != nullptr && methodOf[callee]->*holds;
+        out.declarations[part] += "constexpr bool " + out.functionOf[callee] + suffix + " = " + (value ? "true" : "false") + ";\n";
+      }
+    }
+  };
+  declareTested(&TranslatedMethod::inlineTestedCallees, &TranslatedMethod::inlinedIntoCallers, "_inlined");
+  declareTested(&TranslatedMethod::environmentTestedCallees, &TranslatedMethod::readsEnvironmentRarely,
+                "_readsEnvironmentRarely");
   for (std::size_t part = 0; part < copiedBy.size(); ++part) {
     for (const std::uint32_t callee : copiedBy[part]) {
       const TranslatedMethod& method = *methodOf[callee];

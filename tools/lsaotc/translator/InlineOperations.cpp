@@ -164,6 +164,10 @@ bool callsOnlyFramelessOperations(std::string_view code) {
       true);
 }
 
+bool leavesEnvironmentUnread(std::string_view code) {
+  return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name) || isListed(kMathCalls, name); });
+}
+
 bool leavesMemoryViewCurrent(std::string_view code) {
   return callsOnly(code, [](const std::string& name) {
     return isListed(kInlineCalls, name) || isListed(kMemoryAccessCalls, name) || isListed(kMemoryViewCalls, name) ||

@@ -25,6 +25,10 @@ namespace lsaotc {
 // frame.
 [[nodiscard]] bool callsOnlyFramelessOperations(std::string_view code);
 
+// Whether no call in the C++ text reads the body's environment: every call is an inline operation
+// or a Math function over doubles. Such a body reads its environment only in its observed entry.
+[[nodiscard]] bool leavesEnvironmentUnread(std::string_view code);
+
 // Whether the C++ text keeps a body's view of its global memory valid: every call in it is an inline
 // operation, an access to the memory through the view, or the back edge that marks the view to be
 // read again after an interrupt. Any other call may run code that replaces or resizes the memory.

@@ -745,6 +745,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // views true, from its parameters' boxing on, leaves a caller's views true.
   const bool leavesVectorViews =
       frameless && !hasLoop() && leavesVectorViewsCurrent(std::string_view(code_).substr(registersAt));
+  // A frameless body whose calls are all inline operations reads its environment only in its observed
+  // entry.
+  const bool readsEnvironmentWhenObserved = frameless && leavesEnvironmentUnread(std::string_view(code_).substr(registersAt));
   // A frameless body with an entry of its own checks the stack there, not in the body (below).
   const bool bodyChecksStack = !frameless || !observedApart;
   if (frameless) {
@@ -782,6 +785,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.awaitsViewKeepingCallees = awaitsViewKeepingCallees_;
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
   out.inlineTestedCallees.assign(inlineTestedCallees_.begin(), inlineTestedCallees_.end());
+  out.environmentTestedCallees.assign(environmentTestedCallees_.begin(), environmentTestedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
   out.dependencyCallees.assign(dependencyCallees_.begin(), dependencyCallees_.end());
   // The entry compiled callers of the same part call by name (the block emits it only for a method
@@ -808,6 +812,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // A small frameless body is inlined, with its caller entry, wherever a compiled caller calls it by name.
   const bool inlined = frameless && body_.code.size() <= kInlinedBodyBytes;
   out.inlinedByName = inlined;
+  out.readsEnvironmentRarely = inlined && readsEnvironmentWhenObserved;
   out.inlinedIntoCallers = inlined;
   out.frameless = frameless;
   out.leavesVectorViews = leavesVectorViews;

@@ -64,6 +64,13 @@ struct TranslatedMethod {
   // compares with the slot's code only where they are inlined into callers (MethodWriterOverrides.cpp):
   // the block declares, for each, whether it is (<function>_inlined).
   std::vector<std::uint32_t> inlineTestedCallees;
+  // Inlined by name, with a body that reads its environment only where an observer watches the call
+  // (InlineOperations.h, leavesEnvironmentUnread): its compiled callers find the environment by a
+  // call that the C++ compiler moves into that path (vm/aot/AotTyped.h, objectDispatchTarget).
+  bool readsEnvironmentRarely = false;
+  // The methods of its part whose environments its calls find so where they read them rarely: the
+  // block declares, for each, whether it does (<function>_readsEnvironmentRarely).
+  std::vector<std::uint32_t> environmentTestedCallees;
   // Links a frame, has no loop that calls out and is at most kInlinedFramedBodyBytes long: its body
   // (code's first function) may be inlined wherever it is called by name (InlinedFramedBodies.h).
   bool smallFramed = false;

@@ -513,6 +513,7 @@ class MethodWriter {
   std::set<DependencyMethod> dependencyCallees_;  // the copies of dependencies' methods the body calls
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
   std::set<std::uint32_t> inlineTestedCallees_;  // see TranslatedMethod::inlineTestedCallees
+  std::set<std::uint32_t> environmentTestedCallees_;  // see TranslatedMethod::environmentTestedCallees
   std::set<std::uint32_t> linkedCallees_;  // those of other parts, called through their linked entries
   const VerifiedInstruction* current_ = nullptr;
   TypedVariables vars_;

@@ -812,11 +812,22 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
                        : "vexcore::aot::typed::receiverTable(st, " + receiver + ");"));
     line("  vexcore::MethodEnv* callee = table->methodEnv(" + num(call.dispatchIndex) + ");");
   } else {
+    // A callee of the part inlined here by name that reads its environment only where an observer
+    // watches the call has it found by a call the C++ compiler moves into that path (the part declares
+    // whether it does), told apart from the body's other sites by the instruction's offset.
+    std::string rarelyRead;
+    std::string site;
+    const auto callee = static_cast<std::uint32_t>(call.calleeMethod);
+    if (classReceiver && named && call.exactCallee && nameable_[callee] == NameableMethod::kOwnPart) {
+      environmentTestedCallees_.insert(callee);
+      rarelyRead = "<" + methodFunctionName(callee) + "_readsEnvironmentRarely>";
+      site = ", " + num(in.offset);
+    }
     line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +
-         std::string(provenObject     ? "objectDispatchTarget("
-                     : classReceiver ? "classDispatchTarget(st, "
+         std::string(provenObject     ? "objectDispatchTarget" + rarelyRead + "("
+                     : classReceiver ? "classDispatchTarget" + rarelyRead + "(st, "
                                      : "dispatchTarget(st, ") +
-         num(call.dispatchIndex) + ", " + receiver + ");");
+         num(call.dispatchIndex) + ", " + receiver + site + ");");
   }
   const std::string remembered = !remembersTable ? std::string()
                                  : named         ? ", table, " + vars_.knownTable(in.offset)
