@@ -16,8 +16,8 @@ namespace pelgc {
 // queue belongs to the thread, as a collector does: one sweep at a time runs on it.
 class DeadReferenceDrops {
 public:
-    // A reference to referent dropped by the destructor of a dead object of gc. Inline: a dead object
-    // drops each of its counted slots, and in a sweep most drops are a check and a store into the queue.
+    // A reference to referent dropped by the destructor of a dead object of gc, alone: the destructors'
+    // runs of drops test the sweep once and go through InSweep.
     static void drop(const GC& gc, RCObject* referent) {
         if (!gc.isSweeping()) {
             RCObject::decrementRef(referent);

@@ -14,7 +14,6 @@
 // a view held can have been freed, resized or replaced by the time a view is used again. Which view
 // an access uses never matters to what it computes: a view of another vector or none is read again.
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -102,10 +101,7 @@ template <typename Vector>
 // An element of a Vector of objects the view holds (inView): a word never written reads as null.
 [[nodiscard, gnu::always_inline]] inline Atom viewedObjectEntry(const VectorView<vexcore::ObjectVectorObject>& view,
                                                                 uint32_t index) {
-    // The box's null for the word 0, written as the larger of the word and null: the C++ compiler then
-    // tests the word where a receiver's null test follows rather than selecting null first.
-    static_assert(vexcore::kNoAtom == 0 && vexcore::kNullObjectAtom == 1);
-    return std::max(view.entries[index], vexcore::kNullObjectAtom);
+    return vexcore::ObjectVectorElements::box(nullptr, view.entries[index]);
 }
 
 // An element of a typed Vector the view does not hold in place, and a store there (a number vector's):

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -54,8 +55,12 @@ struct ObjectVectorElements {
     static constexpr PlacedElements::Kind kPlacedKind = PlacedElements::Kind::kObject;
     // The value coerced to the class's element type (TypeError #1034 when it cannot be).
     static Entry convert(VectorBaseObject& vector, Atom value);
-    // A never-written word (0) reads as null.
-    static Atom box(VmCore*, Entry entry) { return entry == kNoAtom ? kNullObjectAtom : entry; }
+    // A never-written word (0) reads as null: written as the larger of the word and null, so that the
+    // C++ compiler tests the word where a receiver's null test follows rather than selecting null first.
+    static Atom box(VmCore*, Entry entry) {
+        static_assert(kNoAtom == 0 && kNullObjectAtom == 1);
+        return std::max(entry, kNullObjectAtom);
+    }
     // Strict equality.
     static bool same(VmCore* core, Entry a, Atom b);
 };

@@ -22,7 +22,8 @@ using vexcore::Opcode;
   }
 }
 
-// A constant >= 0 pushed by the instruction, or -1.
+// The constant a pushbyte or pushshort pushes, or -1 for another instruction (the caller keeps only
+// those >= 0).
 [[nodiscard]] int pushedOffset(const lsc::block::Instruction& in) {
   if (in.opcode == Opcode::PushByte) return static_cast<std::int8_t>(in.operands[0]);
   if (in.opcode == Opcode::PushShort) return static_cast<std::int16_t>(in.operands[0]);

@@ -20,11 +20,6 @@ using vexcore::Opcode;
 // The copy's name for a label of the body.
 [[nodiscard]] std::string copyLabel(std::string_view label) { return "U" + std::string(label.substr(1)); }
 
-// Whether text ends with end.
-[[nodiscard]] bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // The body's C++ with its labels and the gotos to them renamed for the copy.
 [[nodiscard]] std::string renamedLabels(const std::string& body) {
   std::vector<std::string> labels;
@@ -33,7 +28,7 @@ using vexcore::Opcode;
     std::size_t end = body.find('\n', at);
     end = end == std::string::npos ? body.size() : end + 1;
     const std::string_view text = std::string_view(body).substr(at, end - at);
-    const bool isLabel = text.size() > 3 && text.front() == 'L' && endsWith(text, ":\n");
+    const bool isLabel = text.size() > 3 && text.front() == 'L' && text.ends_with(":\n");
     if (isLabel) labels.emplace_back(text.substr(0, text.size() - 2));
     copy += isLabel ? copyLabel(text) : std::string(text);
     at = end;
@@ -125,7 +120,7 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   const std::string_view edgeText = std::string_view(code_).substr(edgeAt);
   const std::string_view start = "    if (";
   const std::string tail = ") " + taken + "\n";
-  if (edgeText.substr(0, start.size()) != start || !endsWith(edgeText, tail)) return;
+  if (edgeText.substr(0, start.size()) != start || !edgeText.ends_with(tail)) return;
   const std::string test(edgeText.substr(start.size(), edgeText.size() - start.size() - tail.size()));
   // The body with its counted reads untested.
   std::string body = code_.substr(bodyAt, edgeAt - bodyAt);
