@@ -20,6 +20,20 @@ using vexcore::Opcode;
 
 }  // namespace
 
+std::optional<int> pushedSmallConstant(const lsc::block::Instruction& in) {
+  if (in.opcode == Opcode::PushByte) return static_cast<std::int8_t>(in.operands[0]);
+  if (in.opcode == Opcode::PushShort) return static_cast<std::int16_t>(in.operands[0]);
+  return std::nullopt;
+}
+
+std::optional<int> backwardIfLtHead(const StackLayout& layout, int backEdge) {
+  const lsc::block::Instruction& edge = layout.instructions[static_cast<std::size_t>(backEdge)].instruction;
+  if (edge.opcode != Opcode::IfLt) return std::nullopt;
+  const std::int64_t target = static_cast<std::int64_t>(edge.offset + edge.length) + edge.operands[0];
+  if (target > edge.offset) return std::nullopt;
+  return layout.indexAt(static_cast<std::uint32_t>(target));
+}
+
 int strideOfCounterWrite(const StackLayout& layout, int at, int counter) {
   const auto in = [&](int k) -> const lsc::block::Instruction& {
     return layout.instructions[static_cast<std::size_t>(k)].instruction;
@@ -30,22 +44,17 @@ int strideOfCounterWrite(const StackLayout& layout, int at, int counter) {
   if (k >= 0 && (in(k).opcode == Opcode::ConvertI || in(k).opcode == Opcode::CoerceI)) --k;
   if (k >= 1 && in(k).opcode == Opcode::IncrementI && localRead(in(k - 1)) == counter) return 1;
   if (k < 2 || (in(k).opcode != Opcode::Add && in(k).opcode != Opcode::AddI) || localRead(in(k - 2)) != counter) return 0;
-  const lsc::block::Instruction& constant = in(k - 1);
-  if (constant.opcode != Opcode::PushByte && constant.opcode != Opcode::PushShort) return 0;
-  const auto value = constant.opcode == Opcode::PushByte ? static_cast<std::int8_t>(constant.operands[0])
-                                                         : static_cast<std::int16_t>(constant.operands[0]);
-  return std::max(0, static_cast<int>(value));
+  const std::optional<int> value = pushedSmallConstant(in(k - 1));
+  return value ? std::max(0, *value) : 0;
 }
 
 std::optional<CountedMemoryLoop> countedMemoryLoopAt(const StackLayout& layout, const VerifiedMethod& types,
                                                      int backEdge) {
-  const lsc::block::Instruction& edge = layout.instructions[static_cast<std::size_t>(backEdge)].instruction;
-  if (edge.opcode != Opcode::IfLt || backEdge < 2) return std::nullopt;
-  const std::int64_t target = static_cast<std::int64_t>(edge.offset + edge.length) + edge.operands[0];
-  if (target > edge.offset) return std::nullopt;
+  const std::optional<int> head = backEdge >= 2 ? backwardIfLtHead(layout, backEdge) : std::nullopt;
+  if (!head) return std::nullopt;
   CountedMemoryLoop loop;
   loop.backEdge = backEdge;
-  loop.head = layout.indexAt(static_cast<std::uint32_t>(target));
+  loop.head = *head;
   loop.counter = localRead(layout.instructions[static_cast<std::size_t>(backEdge - 2)].instruction);
   loop.limit = localRead(layout.instructions[static_cast<std::size_t>(backEdge - 1)].instruction);
   if (loop.head < 0 || loop.head > backEdge - 2 || loop.counter < 0 || loop.limit < 0 || loop.counter == loop.limit) {

@@ -25,6 +25,13 @@ struct CountedMemoryLoop {
   int reach = 0;     // bytes from i's value at an iteration's start that its accesses may touch
 };
 
+// The constant a pushbyte or pushshort pushes; none for another instruction.
+[[nodiscard]] std::optional<int> pushedSmallConstant(const lsc::block::Instruction& in);
+
+// The layout index of the target of the backward iflt at layout index backEdge (a loop's head); none
+// for another instruction or a forward jump.
+[[nodiscard]] std::optional<int> backwardIfLtHead(const StackLayout& layout, int backEdge);
+
 // The constant k of a write of `counter` at layout index at that gives it counter + k (an inclocal_i,
 // or counter + k stored back, converted to int or not), or 0 for another write.
 [[nodiscard]] int strideOfCounterWrite(const StackLayout& layout, int at, int counter);

@@ -22,14 +22,6 @@ using vexcore::Opcode;
   }
 }
 
-// The constant a pushbyte or pushshort pushes, or -1 for another instruction (the caller keeps only
-// those >= 0).
-[[nodiscard]] int pushedOffset(const lsc::block::Instruction& in) {
-  if (in.opcode == Opcode::PushByte) return static_cast<std::int8_t>(in.operands[0]);
-  if (in.opcode == Opcode::PushShort) return static_cast<std::int16_t>(in.operands[0]);
-  return -1;
-}
-
 }  // namespace
 
 std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, const VerifiedMethod& types, int backEdge,
@@ -41,13 +33,12 @@ std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, 
     const auto found = types.instructions.find(in(k).offset);
     return found == types.instructions.end() ? nullptr : &found->second;
   };
-  const lsc::block::Instruction& edge = in(backEdge);
-  if (edge.opcode != Opcode::IfLt || backEdge < 3 || typesAt(backEdge) == nullptr) return std::nullopt;
-  const std::int64_t target = static_cast<std::int64_t>(edge.offset + edge.length) + edge.operands[0];
-  if (target > edge.offset) return std::nullopt;
+  const std::optional<int> head =
+      backEdge >= 3 && typesAt(backEdge) != nullptr ? backwardIfLtHead(layout, backEdge) : std::nullopt;
+  if (!head) return std::nullopt;
   CountedVectorLoop loop;
   loop.backEdge = backEdge;
-  loop.head = layout.indexAt(static_cast<std::uint32_t>(target));
+  loop.head = *head;
   // The limit: an int register, or the length of a vector in a register.
   int limit = localRead(in(backEdge - 1));
   int counterAt = backEdge - 2;
@@ -95,7 +86,7 @@ std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, 
     if (j > loop.head && (in(j).opcode == Opcode::ConvertI || in(j).opcode == Opcode::CoerceI)) --j;
     int offsetFromCounter = 0;
     if (j - 2 > loop.head && (in(j).opcode == Opcode::Add || in(j).opcode == Opcode::AddI)) {
-      offsetFromCounter = pushedOffset(in(j - 1));
+      offsetFromCounter = pushedSmallConstant(in(j - 1)).value_or(-1);
       j -= 2;
     }
     if (offsetFromCounter < 0 || j - 1 < loop.head || localRead(in(j)) != loop.counter) continue;
