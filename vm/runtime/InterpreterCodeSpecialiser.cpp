@@ -346,10 +346,8 @@ uint8_t InterpreterCodeSpecialiser::outerScopeSlotForm(const VerifierState& stat
     for (int32_t i = static_cast<int32_t>(lexOuterScope_) + 1; i < declaringScope_->size(); ++i) {
         if (!declaresItsNames(declaringScope_->type(i))) return 0;
     }
-    Traits* scope = state.peek(0).type;
-    if (scope == nullptr || slot >= scope->getTraitsBindings()->slotCount()) return 0;
-    const uint32_t descriptor = scope->getTraitsBindings()->slotDescriptor(slot);
-    if (!isSlotPlaced(descriptor) || !outerScopeSlotWord(lexOuterScope_, descriptor, word)) return 0;
+    const std::optional<uint32_t> descriptor = placedSlotOfStackTop(state, slot);
+    if (!descriptor || !outerScopeSlotWord(lexOuterScope_, *descriptor, word)) return 0;
     return static_cast<uint8_t>(SpecialisedOpcode::kGetOuterScopeSlot);
 }
 
@@ -368,13 +366,19 @@ bool InterpreterCodeSpecialiser::findsGlobalScopeFirst(const VerifierState& stat
 
 uint8_t InterpreterCodeSpecialiser::globalSlotForm(const VerifierState& state, uint32_t slot,
                                                    uint16_t& descriptor) const {
-    if (state.stackDepth < 1) return 0;
-    Traits* global = state.peek(0).type;
-    if (global == nullptr || slot >= global->getTraitsBindings()->slotCount()) return 0;
-    const uint32_t placed = global->getTraitsBindings()->slotDescriptor(slot);
-    if (!isSlotPlaced(placed) || placed > UINT16_MAX) return 0;
-    descriptor = static_cast<uint16_t>(placed);
+    const std::optional<uint32_t> placed = placedSlotOfStackTop(state, slot);
+    if (!placed || *placed > UINT16_MAX) return 0;
+    descriptor = static_cast<uint16_t>(*placed);
     return static_cast<uint8_t>(SpecialisedOpcode::kGetGlobalSlot);
+}
+
+std::optional<uint32_t> InterpreterCodeSpecialiser::placedSlotOfStackTop(const VerifierState& state, uint32_t slot) {
+    if (state.stackDepth < 1) return std::nullopt;
+    Traits* scope = state.peek(0).type;
+    if (scope == nullptr || slot >= scope->getTraitsBindings()->slotCount()) return std::nullopt;
+    const uint32_t descriptor = scope->getTraitsBindings()->slotDescriptor(slot);
+    if (!isSlotPlaced(descriptor)) return std::nullopt;
+    return descriptor;
 }
 
 void InterpreterCodeSpecialiser::noteCallArguments(const VerifierState& state, uint32_t pc) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -74,6 +75,9 @@ private:
     // at the bottom of the method's scopes (findsGlobalScopeFirst) and then to a placed slot of it,
     // whose descriptor goes in descriptor; 0 otherwise.
     [[nodiscard]] uint8_t globalSlotForm(const VerifierState& state, uint32_t slot, uint16_t& descriptor) const;
+    // The descriptor of slot of the object on top of the verified stack, when that object's type has
+    // the slot and places it; none otherwise.
+    [[nodiscard]] static std::optional<uint32_t> placedSlotOfStackTop(const VerifierState& state, uint32_t slot);
     // The typed-arguments call form of a callproperty or callpropvoid (original) that the verifier bound
     // to method, when every argument the instruction found (argumentTypes_) passes the method's check
     // of it unchanged by its type alone; 0 otherwise.
