@@ -52,6 +52,18 @@ public:
         const GC& gc_;
         uint32_t count_;
     };
+    // Runs visit(drop), which calls drop with each counted referent of a dead object's run of references
+    // (its slots, a dead table's words): the drops are InSweep's when a sweep runs (tested once for the
+    // whole run), made at once otherwise. Inline, so that each drop is the loop's own code.
+    template <typename Visit>
+    [[gnu::always_inline]] static void run(const GC& gc, Visit visit) {
+        if (gc.isSweeping()) {
+            InSweep drops(gc);
+            visit([&drops](RCObject* referent) { drops.drop(referent); });
+        } else {
+            visit([](RCObject* referent) { RCObject::decrementRef(referent); });
+        }
+    }
     // Makes the queued drops: the sweep calls it once its destructors have run, before it releases the
     // dead blocks.
     static void makeQueued();

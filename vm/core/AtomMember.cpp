@@ -17,18 +17,14 @@ void AtomMember::set(pelgc::GC* gc, Atom value) {
 
 namespace {
 
-// The values of dead storage lose their references: at once outside a sweep, as a dead object's drops
-// in one (the sweep tested once for the whole run).
+// The values of dead storage lose their references: their counted ones are a dead object's drops.
 template <typename Visit>
-void visitDeadWords(const pelgc::GC& gc, Visit visit) {
-    if (gc.isSweeping()) {
-        pelgc::DeadReferenceDrops::InSweep drops(gc);
-        visit([&drops](Atom value) {
-            if (isCountedAtom(value)) drops.drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
+[[gnu::always_inline]] inline void visitDeadWords(const pelgc::GC& gc, Visit visit) {
+    pelgc::DeadReferenceDrops::run(gc, [&visit](auto drop) {
+        visit([&drop](Atom value) {
+            if (isCountedAtom(value)) drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
         });
-    } else {
-        visit([](Atom value) { AtomMember::release(value); });
-    }
+    });
 }
 
 }  // namespace

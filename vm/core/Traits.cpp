@@ -533,17 +533,10 @@ template <typename Drop>
 
 void Traits::dropReferenceSlots(void* object) const {
     const auto* bytes = static_cast<const uint8_t*>(object);
-    // The reference slots drop their counted referents: batched in a sweep (tested once for them all),
-    // at once in a reap.
-    const pelgc::GC& gc = *pelgc::GC::headerOf(object)->gc;
-    if (gc.isSweeping()) {
-        pelgc::DeadReferenceDrops::InSweep drops(gc);
-        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_,
-                                   [&drops](pelgc::RCObject* referent) { drops.drop(referent); });
-    } else {
-        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_,
-                                   [](pelgc::RCObject* referent) { pelgc::RCObject::decrementRef(referent); });
-    }
+    // The reference slots drop their counted referents: batched in a sweep, at once in a reap.
+    pelgc::DeadReferenceDrops::run(*pelgc::GC::headerOf(object)->gc, [this, bytes](auto drop) {
+        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_, drop);
+    });
 }
 
 void Traits::traceSlots(pelgc::GC* gc, const void* object) const {
