@@ -1,5 +1,6 @@
 #include "tools/lsaotc/translator/DependencyCopies.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "tools/lsaotc/translator/BlockDigest.h"
@@ -54,7 +55,7 @@ std::optional<TranslatedMethod> translatedForCopy(const DependencyBlock& depende
 
 DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedBlock& types,
                                    const std::vector<DependencyBlock>& dependencies)
-    : blockName_(blockName) {
+    : blockName_(blockName), dependencies_(dependencies) {
   for (const DependencyBlock& dependency : dependencies) {
     const BlockDigest digest = blockDigest(*dependency.bytes);
     std::string text;
@@ -144,17 +145,51 @@ std::set<DependencyMethod> DependencyCopies::withCallees(const std::set<Dependen
   return all;
 }
 
-std::string DependencyCopies::declarations(const std::set<DependencyMethod>& called) const {
-  const std::set<DependencyMethod> all = withCallees(called);
+std::string DependencyCopies::recordDeclarations(const std::set<DependencyMethod>& called) const {
   std::set<std::int32_t> blocks;
-  for (const DependencyMethod method : all) blocks.insert(method.block);
+  for (const DependencyMethod method : called) blocks.insert(method.block);
   std::string out;
   for (const std::int32_t block : blocks) {
     const std::string guard = "LSAOTC_DIGEST_" + blockName_ + "_" + num(block);
     out += "#ifndef " + guard + "\n#define " + guard + "\nvexcore::aot::typed::DependencyBlockRecord " + recordName(block) +
            "{{" + digests_[static_cast<std::size_t>(block)] + "}};\n#endif\n";
   }
+  return out;
+}
+
+std::string DependencyCopies::declarations(const std::set<DependencyMethod>& called) const {
+  const std::set<DependencyMethod> all = withCallees(called);
+  std::string out = recordDeclarations(all);
   for (const DependencyMethod method : all) out += copies_.at(method).declarations;
+  return out;
+}
+
+DependencyEntry DependencyCopies::linkedEntry(DependencyMethod method, const std::string& functionType) const {
+  // A copy's calls go through the slots: the sources it is copied into declare no entries for it.
+  if (translatingCopies_) return {};
+  if (method.block < 0 || static_cast<std::size_t>(method.block) >= dependencies_.size()) return {};
+  const DependencyBlock& dependency = dependencies_[static_cast<std::size_t>(method.block)];
+  if (dependency.name.empty() || dependency.block == nullptr) return {};
+  const auto index = static_cast<std::uint32_t>(method.method);
+  const bool hasBody = std::any_of(dependency.block->bodies.begin(), dependency.block->bodies.end(),
+                                   [&](const lsc::block::MethodBody& body) { return body.method == index; });
+  const NativeSignature signature = nativeSignatureOf(*dependency.block, index);
+  if (!hasBody || signature.functionPointerType() != functionType) return {};
+  return {"aot_" + dependency.name + "::" + linkedEntryName(index), signature.passesCoreInRegister()};
+}
+
+std::string DependencyCopies::linkedEntryDeclarations(const std::set<DependencyMethod>& called) const {
+  std::string out;
+  for (const DependencyMethod method : called) {
+    const DependencyBlock& dependency = dependencies_[static_cast<std::size_t>(method.block)];
+    const auto index = static_cast<std::uint32_t>(method.method);
+    // "R (*)(P..., vexcore::MethodEnv*)" as the entry's "R NAME(P..., vexcore::MethodEnv*[, vexcore::VmCore&])".
+    const NativeSignature signature = nativeSignatureOf(*dependency.block, index);
+    std::string type = signature.functionPointerType();
+    type.replace(type.find("(*)"), 3, linkedEntryName(index));
+    if (signature.passesCoreInRegister()) type.insert(type.size() - 1, ", vexcore::VmCore&");
+    out += "namespace aot_" + dependency.name + " { [[gnu::weak]] " + type + "; }\n";
+  }
   return out;
 }
 
