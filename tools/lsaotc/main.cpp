@@ -12,7 +12,8 @@
 // block whose dependency blocks were not given. --closed says that no block loaded later builds on
 // this one (a program's own block): its classes have no subclasses but its own, so a call of a method
 // none of them overrides is made directly; the other blocks define a linked entry for each of their
-// methods that has a body of its own (not inlined), which the blocks built on them call directly.
+// methods whose body is a function of its own (with a frame, not inlined), which the blocks built on
+// them call directly.
 // The compiled code of a block D.abc is named from its file: aot_D. --parts N writes the translation as
 // N sources that compile apart: X.cpp and X_part1.cpp .. X_part<N-1>.cpp (BlockTranslator.h).
 // --verbose lists the methods left to the interpreter. An output is rewritten only when its text

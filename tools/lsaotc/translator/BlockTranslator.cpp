@@ -283,12 +283,14 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
       }
     }
   }
-  // A block that later blocks build on defines the linked entry of each typed method, which their
-  // compiled calls reach directly (DependencyCopies.h), but those of small frameless bodies: those
-  // blocks copy such bodies instead, and each entry would compile the body once more.
+  // A block that later blocks build on defines the linked entry of each typed method whose body is a
+  // function of its own, inlined into no caller (every body larger than a small one), which their
+  // compiled calls reach directly (DependencyCopies.h). A small body inlined into its callers would
+  // be compiled once more for its entry (the physics library's code grew by 30 % with them): calls of
+  // those go through the slot, or run copies.
   if (options.exportsLinkedEntries) {
     for (const auto& [index, method] : translated) {
-      if (method.typed && !method.inlinedByName) named[index] = linked[index] = true;
+      if (method.typed && !method.inlinedIntoCallers) named[index] = linked[index] = true;
     }
   }
   // Each function, then its callers' entry where a caller of the same part names it, and its linked

@@ -1,6 +1,5 @@
 #include "tools/lsaotc/translator/DependencyCopies.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "tools/lsaotc/translator/BlockDigest.h"
@@ -25,13 +24,19 @@ void addCalledDependencyMethods(const VerifiedMethod& method, std::set<Dependenc
   }
 }
 
+// The body of a dependency's method, or null.
+const lsc::block::MethodBody* bodyOf(const DependencyBlock& dependency, std::uint32_t index) {
+  for (const lsc::block::MethodBody& body : dependency.block->bodies) {
+    if (body.method == index) return &body;
+  }
+  return nullptr;
+}
+
 // The body of a dependency's method that may be copied (typed, without handlers), or null.
 const lsc::block::MethodBody* copiedBody(const DependencyBlock& dependency, std::uint32_t index) {
   if (dependency.types->find(index) == dependency.types->end()) return nullptr;
-  for (const lsc::block::MethodBody& body : dependency.block->bodies) {
-    if (body.method == index) return body.handlers.empty() ? &body : nullptr;
-  }
-  return nullptr;
+  const lsc::block::MethodBody* body = bodyOf(dependency, index);
+  return body != nullptr && body->handlers.empty() ? body : nullptr;
 }
 
 // A dependency's method body translated in the typed form for a copy: its calls name no function of
@@ -78,8 +83,16 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
     const DependencyBlock* dependency = dependencyOf(method);
     const auto index = static_cast<std::uint32_t>(method.method);
     const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index) : nullptr;
+    const lsc::block::MethodBody* anyBody = dependency != nullptr ? bodyOf(*dependency, index) : nullptr;
+    const std::optional<TranslatedMethod> translated =
+        body != nullptr ? translatedForCopy(*dependency, *body, nullptr) : std::optional<TranslatedMethod>();
+    // The dependency defines the linked entry of a body inlined into no caller there (BlockTranslator.h):
+    // one neither small and frameless nor small with a frame of its own.
+    if (translated ? !translated->inlinedByName && !translated->smallFramed
+                   : anyBody != nullptr && anyBody->code.size() > kInlinedFramedBodyBytes) {
+      linkable_.insert(method);
+    }
     if (body == nullptr) continue;
-    const std::optional<TranslatedMethod> translated = translatedForCopy(*dependency, *body, nullptr);
     // Of a library, only the bodies without frames, small and inlined: its framed ones, copied into
     // every block built on the library, would grow the build by several times what the frameless do.
     if (!translated || (!translated->frameless && !dependency->engineBlock)) continue;
@@ -171,10 +184,8 @@ DependencyEntry DependencyCopies::linkedEntry(DependencyMethod method, const std
   const DependencyBlock& dependency = dependencies_[static_cast<std::size_t>(method.block)];
   if (dependency.name.empty() || dependency.block == nullptr) return {};
   const auto index = static_cast<std::uint32_t>(method.method);
-  const bool hasBody = std::any_of(dependency.block->bodies.begin(), dependency.block->bodies.end(),
-                                   [&](const lsc::block::MethodBody& body) { return body.method == index; });
   const NativeSignature signature = nativeSignatureOf(*dependency.block, index);
-  if (!hasBody || signature.functionPointerType() != functionType) return {};
+  if (linkable_.count(method) == 0 || signature.functionPointerType() != functionType) return {};
   return {"aot_" + dependency.name + "::" + linkedEntryName(index), signature.passesCoreInRegister()};
 }
 

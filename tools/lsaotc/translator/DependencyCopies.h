@@ -103,6 +103,7 @@ class DependencyCopies {
   std::map<DependencyMethod, DependencyCopy> copies_;
   std::vector<std::string> digests_;  // by dependency: the digest's 20 bytes as C++ initialisers
   std::vector<DependencyBlock> dependencies_;
+  std::set<DependencyMethod> linkable_;  // the methods called whose linked entries the dependencies define
 };
 
 }  // namespace lsaotc

@@ -121,7 +121,7 @@ constexpr const char* kLibrarySource =
     "  public final class Counter {\n"
     "    public var n:int = 0;\n"
     "    public function bump(by:int):int { n += by; return n; }\n"
-    "    public function bumpTwice(by:int):int { bump(by); return bump(by); }\n"
+    "    public function bumpTwice(by:int):int { for (var i:int = 0; i < 2; i++) bump(by); return n; }\n"
     "  }\n"
     "}\n";
 
