@@ -11,13 +11,17 @@
 // --require-typed that is a failure instead (status 1, nothing written), so that a build notices a
 // block whose dependency blocks were not given. --closed says that no block loaded later builds on
 // this one (a program's own block): its classes have no subclasses but its own, so a call of a method
-// none of them overrides is made directly. --parts N
-// writes the translation as N sources that compile apart: X.cpp and X_part1.cpp .. X_part<N-1>.cpp
-// (BlockTranslator.h). --verbose lists the methods left to the interpreter. An output is rewritten
-// only when its text changes, and whole (through a file renamed into place). A wrong command line
-// prints the usage and exits with status 2; a failure to read or write, with status 1.
+// none of them overrides is made directly; the other blocks define a linked entry for each of their
+// methods whose body is a function of its own (with a frame, not inlined), which the blocks built on
+// them call directly.
+// The compiled code of a block D.abc is named from its file: aot_D. --parts N writes the translation as
+// N sources that compile apart: X.cpp and X_part1.cpp .. X_part<N-1>.cpp (BlockTranslator.h).
+// --verbose lists the methods left to the interpreter. An output is rewritten only when its text
+// changes, and whole (through a file renamed into place). A wrong command line prints the usage and
+// exits with status 2; a failure to read or write, with status 1.
 
 #include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -159,12 +163,13 @@ int main(int argc, char** argv) {
     if (dependencyBlocks.size() == dependencies.size() && dependencyTypes.size() == dependencies.size()) {
       for (std::size_t i = 0; i < dependencies.size(); ++i) {
         copiedDependencies.push_back(
-            {&dependencyBlocks[i], &dependencies[i], &dependencyTypes[i], lsaotc::isEngineApiBlock(dependencies[i])});
+            {&dependencyBlocks[i], &dependencies[i], &dependencyTypes[i], lsaotc::isEngineApiBlock(dependencies[i]),
+             std::filesystem::path(options.dependencies[i]).stem().string()});
       }
     }
   }
   const lsaotc::BlockTranslation translation = lsaotc::translateBlock(
-      block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr, options.parts, copiedDependencies});
+      block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr, options.parts, copiedDependencies, !options.closed});
   if (options.verbose) {
     std::fprintf(stderr, "lsaotc: %s: %d methods compiled (%d typed), %zu left to the interpreter\n",
                  options.name.c_str(), translation.compiledMethods, translation.typedMethods, translation.skipped.size());

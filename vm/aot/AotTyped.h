@@ -542,4 +542,17 @@ struct DependencyBlockRecord {
     return true;
 }
 
+// Whether a call may go straight to a dependency method's linked entry (the method's function in the
+// dependency's own compiled code, of external linkage): the slot holds exactly that method
+// (holdsDependencyMethod) and the entry is linked into the executable. The caller declares the entry
+// weak, so its address is null where no compiled form of the dependency, or none that defines it, is
+// linked; the table is remembered only once both hold, and then it is the one compare.
+template <typename Entry>
+[[nodiscard]] inline bool reachesDependencyEntry(Entry* entry, vexcore::MethodEnv* callee, const vexcore::DispatchTable* table,
+                                                 const vexcore::DispatchTable*& known, DependencyBlockRecord& dependency,
+                                                 int32_t methodIndex) {
+    if (table == known) [[likely]] return true;
+    return entry != nullptr && holdsDependencyMethod(callee, table, known, dependency, methodIndex);
+}
+
 }  // namespace vexcore::aot::typed

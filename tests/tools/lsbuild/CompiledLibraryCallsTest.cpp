@@ -22,6 +22,12 @@ constexpr const char* kPrintedAfterSums =
     "\tat gauges::Gauge/headroomOf()\n"
     "\tat Function/<anonymous>()\n"
     "\tat global/file0::attempt()\n"
+    "\tat global$init()\n"
+    "headrooms of a null threw 1009\n"
+    "TypeError: Error #1009: Cannot access a property or method of a null object reference.\n"
+    "\tat gauges::Gauge$/headroomsOf()\n"
+    "\tat Function/<anonymous>()\n"
+    "\tat global/file0::attempt()\n"
     "\tat global$init()\n";
 
 class CompiledLibraryCallsTest : public CompiledProgramTest {};
@@ -30,8 +36,8 @@ TEST_F(CompiledLibraryCallsTest, CopiedLibraryMethodsRunAsTheLoadedLibrarysOwn) 
     const vexcore::aot::CompiledBlock& gauges = vexcore::aot::compiledBlock_lsbuild_gauges();
     const vexcore::aot::CompiledBlock& revised = vexcore::aot::compiledBlock_lsbuild_revised_gauges();
     const vexcore::aot::CompiledBlock& program = vexcore::aot::compiledBlock_lsbuild_library_calls();
-    const std::string sums = "sum 20050 level 150 once more 100\n";
-    const std::string revisedSums = "sum 25050 level 300 once more 100\n";
+    const std::string sums = "sum 20050 level 150 once more 100\nfilled -9200 headrooms -36.25\n";
+    const std::string revisedSums = "sum 25050 level 300 once more 100\nfilled -39100 headrooms -186.5\n";
     const struct {
         const char* name;
         const vexcore::aot::CompiledBlock* loadedGauges;
@@ -48,7 +54,7 @@ TEST_F(CompiledLibraryCallsTest, CopiedLibraryMethodsRunAsTheLoadedLibrarysOwn) 
         for (const bool sampler : {false, true}) {
             const CompiledBlockSource source(c.compiled);
             const ProgramRun run = runProgram(source, {c.loadedGauges, &program}, {}, sampler);
-            const std::string counts = sampler ? "add entered 301\n" : "add entered -1\n";
+            const std::string counts = sampler ? "add entered 301\nfill entered 50\n" : "add entered -1\nfill entered -1\n";
             EXPECT_EQ(run.outcome, lsrun::RunOutcome::kCompleted) << c.name;
             EXPECT_EQ(run.output, c.firstLine + kPrintedAfterSums + counts)
                 << c.name << (sampler ? ", with a sampler" : ", without a sampler");

@@ -83,6 +83,8 @@ struct TranslatedFunctions {
   std::vector<std::string> definitions;   // by part
   std::vector<std::string> linkedDeclarations;  // by part: the other parts' linked entries it calls
   std::vector<std::set<DependencyMethod>> dependencyCallees;  // by part: the dependencies' copies it calls
+  // By part: the weak declarations of the dependencies' linked entries it calls, at file scope.
+  std::vector<std::string> dependencyEntryDeclarations;
 };
 
 // The part of the output each method's function goes to: bodies in block order, a part holding about
@@ -222,6 +224,7 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
   out.definitions.resize(static_cast<std::size_t>(options.parts));
   out.linkedDeclarations.resize(static_cast<std::size_t>(options.parts));
   out.dependencyCallees.resize(static_cast<std::size_t>(options.parts));
+  out.dependencyEntryDeclarations.resize(static_cast<std::size_t>(options.parts));
   // By part, how its functions may name each method's function: those it defines, and those of the
   // other parts.
   std::vector<std::vector<NameableMethod>> nameable(static_cast<std::size_t>(options.parts),
@@ -280,6 +283,16 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
       }
     }
   }
+  // A block that later blocks build on defines the linked entry of each typed method whose body is a
+  // function of its own, inlined into no caller (every body larger than a small one), which their
+  // compiled calls reach directly (DependencyCopies.h). A small body inlined into its callers would
+  // be compiled once more for its entry (the physics library's code grew by 30 % with them): calls of
+  // those go through the slot, or run copies.
+  if (options.exportsLinkedEntries) {
+    for (const auto& [index, method] : translated) {
+      if (method.typed && !method.inlinedIntoCallers) named[index] = linked[index] = true;
+    }
+  }
   // Each function, then its callers' entry where a caller of the same part names it, and its linked
   // entry where a caller of another part does; the copies a part calls after its own functions.
   std::vector<const TranslatedMethod*> methodOf(methodCount, nullptr);
@@ -323,13 +336,17 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
       out.definitions[part] += copy.definitions + "\n";
     }
   }
-  // The copies of the dependencies' methods that each part calls.
+  // The copies of the dependencies' methods that each part calls, and the linked entries.
+  std::vector<std::set<DependencyMethod>> dependencyEntries(static_cast<std::size_t>(options.parts));
   for (const auto& [index, method] : translated) {
     const auto part = static_cast<std::size_t>(partOf[index]);
     out.dependencyCallees[part].insert(method.dependencyCallees.begin(), method.dependencyCallees.end());
+    dependencyEntries[part].insert(method.dependencyEntries.begin(), method.dependencyEntries.end());
   }
   if (copies != nullptr) {
     for (std::size_t part = 0; part < out.dependencyCallees.size(); ++part) {
+      out.dependencyEntryDeclarations[part] = copies->linkedEntryDeclarations(dependencyEntries[part]);
+      out.declarations[part] += copies->recordDeclarations(dependencyEntries[part]);
       if (out.dependencyCallees[part].empty()) continue;
       out.declarations[part] += copies->declarations(out.dependencyCallees[part]);
       out.definitions[part] += copies->definitions(out.dependencyCallees[part]) + "\n";
@@ -371,6 +388,7 @@ std::string partSource(const BlockTranslatorOptions& options, const TranslatedFu
                        const std::vector<int>& partOf, int part) {
   const std::string ns = "aot_" + options.name;
   std::string out = sourceHead(options);
+  out += functions.dependencyEntryDeclarations[static_cast<std::size_t>(part)];
   out += "\nnamespace " + ns + " {\n\n";
   out += functions.linkedDeclarations[static_cast<std::size_t>(part)];
   out += "namespace {\n\n";
@@ -427,6 +445,7 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   const std::string ns = "aot_" + options.name;
   std::string& out = result.source;
   out += sourceHead(options);
+  out += functions.dependencyEntryDeclarations[0];
   out += "\nnamespace " + ns + " {\n";
   for (int part = 1; part < parts; ++part) out += "void " + fillFunctionName(part) + "(uintptr_t* table);\n";
   out += functions.linkedDeclarations[0];

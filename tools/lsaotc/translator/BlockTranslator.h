@@ -45,6 +45,9 @@ struct BlockTranslatorOptions {
   // The blocks loaded before this one (after the builtin block), in order, whose small methods its
   // calls may run as copies (DependencyCopies.h).
   std::vector<DependencyBlock> dependencies = {};
+  // Whether blocks loaded later may build on this one: each method with a body of its own (not inlined
+  // into callers) then has a linked entry, which their compiled calls reach directly (DependencyCopies.h).
+  bool exportsLinkedEntries = false;
 };
 
 [[nodiscard]] BlockTranslation translateBlock(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,

@@ -24,13 +24,19 @@ void addCalledDependencyMethods(const VerifiedMethod& method, std::set<Dependenc
   }
 }
 
+// The body of a dependency's method, or null.
+const lsc::block::MethodBody* bodyOf(const DependencyBlock& dependency, std::uint32_t index) {
+  for (const lsc::block::MethodBody& body : dependency.block->bodies) {
+    if (body.method == index) return &body;
+  }
+  return nullptr;
+}
+
 // The body of a dependency's method that may be copied (typed, without handlers), or null.
 const lsc::block::MethodBody* copiedBody(const DependencyBlock& dependency, std::uint32_t index) {
   if (dependency.types->find(index) == dependency.types->end()) return nullptr;
-  for (const lsc::block::MethodBody& body : dependency.block->bodies) {
-    if (body.method == index) return body.handlers.empty() ? &body : nullptr;
-  }
-  return nullptr;
+  const lsc::block::MethodBody* body = bodyOf(dependency, index);
+  return body != nullptr && body->handlers.empty() ? body : nullptr;
 }
 
 // A dependency's method body translated in the typed form for a copy: its calls name no function of
@@ -54,7 +60,7 @@ std::optional<TranslatedMethod> translatedForCopy(const DependencyBlock& depende
 
 DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedBlock& types,
                                    const std::vector<DependencyBlock>& dependencies)
-    : blockName_(blockName) {
+    : blockName_(blockName), dependencies_(dependencies) {
   for (const DependencyBlock& dependency : dependencies) {
     const BlockDigest digest = blockDigest(*dependency.bytes);
     std::string text;
@@ -77,8 +83,16 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
     const DependencyBlock* dependency = dependencyOf(method);
     const auto index = static_cast<std::uint32_t>(method.method);
     const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index) : nullptr;
+    const lsc::block::MethodBody* anyBody = dependency != nullptr ? bodyOf(*dependency, index) : nullptr;
+    const std::optional<TranslatedMethod> translated =
+        body != nullptr ? translatedForCopy(*dependency, *body, nullptr) : std::optional<TranslatedMethod>();
+    // The dependency defines the linked entry of a body inlined into no caller there (BlockTranslator.h):
+    // one neither small and frameless nor small with a frame of its own.
+    if (translated ? !translated->inlinedByName && !translated->smallFramed
+                   : anyBody != nullptr && anyBody->code.size() > kInlinedFramedBodyBytes) {
+      linkable_.insert(method);
+    }
     if (body == nullptr) continue;
-    const std::optional<TranslatedMethod> translated = translatedForCopy(*dependency, *body, nullptr);
     // Of a library, only the bodies without frames, small and inlined: its framed ones, copied into
     // every block built on the library, would grow the build by several times what the frameless do.
     if (!translated || (!translated->frameless && !dependency->engineBlock)) continue;
@@ -144,17 +158,49 @@ std::set<DependencyMethod> DependencyCopies::withCallees(const std::set<Dependen
   return all;
 }
 
-std::string DependencyCopies::declarations(const std::set<DependencyMethod>& called) const {
-  const std::set<DependencyMethod> all = withCallees(called);
+std::string DependencyCopies::recordDeclarations(const std::set<DependencyMethod>& called) const {
   std::set<std::int32_t> blocks;
-  for (const DependencyMethod method : all) blocks.insert(method.block);
+  for (const DependencyMethod method : called) blocks.insert(method.block);
   std::string out;
   for (const std::int32_t block : blocks) {
     const std::string guard = "LSAOTC_DIGEST_" + blockName_ + "_" + num(block);
     out += "#ifndef " + guard + "\n#define " + guard + "\nvexcore::aot::typed::DependencyBlockRecord " + recordName(block) +
            "{{" + digests_[static_cast<std::size_t>(block)] + "}};\n#endif\n";
   }
+  return out;
+}
+
+std::string DependencyCopies::declarations(const std::set<DependencyMethod>& called) const {
+  const std::set<DependencyMethod> all = withCallees(called);
+  std::string out = recordDeclarations(all);
   for (const DependencyMethod method : all) out += copies_.at(method).declarations;
+  return out;
+}
+
+DependencyEntry DependencyCopies::linkedEntry(DependencyMethod method, const std::string& functionType) const {
+  // A copy's calls go through the slots: the sources it is copied into declare no entries for it.
+  if (translatingCopies_) return {};
+  if (method.block < 0 || static_cast<std::size_t>(method.block) >= dependencies_.size()) return {};
+  const DependencyBlock& dependency = dependencies_[static_cast<std::size_t>(method.block)];
+  if (dependency.name.empty() || dependency.block == nullptr) return {};
+  const auto index = static_cast<std::uint32_t>(method.method);
+  const NativeSignature signature = nativeSignatureOf(*dependency.block, index);
+  if (linkable_.count(method) == 0 || signature.functionPointerType() != functionType) return {};
+  return {"aot_" + dependency.name + "::" + linkedEntryName(index), signature.passesCoreInRegister()};
+}
+
+std::string DependencyCopies::linkedEntryDeclarations(const std::set<DependencyMethod>& called) const {
+  std::string out;
+  for (const DependencyMethod method : called) {
+    const DependencyBlock& dependency = dependencies_[static_cast<std::size_t>(method.block)];
+    const auto index = static_cast<std::uint32_t>(method.method);
+    // "R (*)(P..., vexcore::MethodEnv*)" as the entry's "R NAME(P..., vexcore::MethodEnv*[, vexcore::VmCore&])".
+    const NativeSignature signature = nativeSignatureOf(*dependency.block, index);
+    std::string type = signature.functionPointerType();
+    type.replace(type.find("(*)"), 3, linkedEntryName(index));
+    if (signature.passesCoreInRegister()) type.insert(type.size() - 1, ", vexcore::VmCore&");
+    out += "namespace aot_" + dependency.name + " { [[gnu::weak]] " + type + "; }\n";
+  }
   return out;
 }
 

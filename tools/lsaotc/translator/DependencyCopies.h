@@ -19,6 +19,11 @@
 // The engine's API block is built with the engine, which every host runs compiled from the bytes
 // translated against: a call of its method that the slot holds whatever the receiver (of a final
 // class) runs the copy at once.
+// A call of a dependency's method that is not copied goes, under the same guard, straight to the
+// method's linked entry in the dependency's own compiled code (LinkedCalls.h), passing the caller's
+// core, instead of loading the slot's code and calling through that address. The caller's source
+// declares the entry weak: an executable that links no compiled form of the dependency, or one that
+// defines no such entry, leaves its address null, and the call goes through the slot.
 
 #include <cstdint>
 #include <map>
@@ -39,6 +44,7 @@ struct DependencyBlock {
   const std::vector<std::uint8_t>* bytes = nullptr;
   const VerifiedBlock* types = nullptr;
   bool engineBlock = false;  // the engine's API block
+  std::string name;  // the C identifier of its compiled code (empty: its linked entries are not named)
 };
 
 // The copy of one dependency's method: its function's name, the C++ type of a pointer to it, and
@@ -51,6 +57,13 @@ struct DependencyCopy {
   std::string declarations;
   std::string definitions;
   std::vector<DependencyMethod> callees;  // the other copies its functions call
+};
+
+// The linked entry of a dependency's method as a call names it: its qualified name (empty: none), and
+// whether it takes the caller's core (LinkedCalls.h, linkedEntryText).
+struct DependencyEntry {
+  std::string name;
+  bool takesCore = false;
 };
 
 class DependencyCopies {
@@ -73,6 +86,13 @@ class DependencyCopies {
   // blocks, each once however many parts of a source need it, and their functions) and defines.
   [[nodiscard]] std::string declarations(const std::set<DependencyMethod>& called) const;
   [[nodiscard]] std::string definitions(const std::set<DependencyMethod>& called) const;
+  // The linked entry of a dependency's method that a call whose callee has the function type given
+  // may call, where the method has a body in a named dependency (else none).
+  [[nodiscard]] DependencyEntry linkedEntry(DependencyMethod method, const std::string& functionType) const;
+  // The weak declarations of the linked entries given, at file scope (outside the block's namespace),
+  // and the records of their blocks, in the unnamed namespace.
+  [[nodiscard]] std::string linkedEntryDeclarations(const std::set<DependencyMethod>& called) const;
+  [[nodiscard]] std::string recordDeclarations(const std::set<DependencyMethod>& called) const;
 
  private:
   // The copies given and those they call, directly or not.
@@ -82,6 +102,8 @@ class DependencyCopies {
   bool translatingCopies_ = false;
   std::map<DependencyMethod, DependencyCopy> copies_;
   std::vector<std::string> digests_;  // by dependency: the digest's 20 bytes as C++ initialisers
+  std::vector<DependencyBlock> dependencies_;
+  std::set<DependencyMethod> linkable_;  // the methods called whose linked entries the dependencies define
 };
 
 }  // namespace lsaotc

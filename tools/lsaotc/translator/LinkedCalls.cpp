@@ -8,17 +8,22 @@ namespace lsaotc {
 std::string linkedEntryName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex) + "_linked"; }
 
 LinkedEntryText linkedEntryText(const std::string& callerEntryHead, const std::string& name, const std::string& arguments,
-                                bool checksStack) {
+                                bool takesCore, bool checksStack) {
   std::string head = callerEntryHead;
   if (head.starts_with("inline ")) head.erase(0, std::string_view("inline ").size());
   const std::string from = " " + name + "_from(";
   head.replace(head.find(from), from.size(), " " + name + "_linked(");
+  constexpr std::string_view kCoreParameter = ", vexcore::VmCore& caller)";
+  if (!takesCore) head.replace(head.rfind(kCoreParameter), kCoreParameter.size(), ")");
+  const std::string core = takesCore ? "caller" : "*env->core()";
   LinkedEntryText out;
   out.declaration = head.substr(0, head.size() - std::string_view(" {\n").size()) + ";\n";
-  out.code = head + (checksStack ? "    vexcore::aotCheckStack(env, caller);\n" : "") + "    return " + name + "_from(" +
-             arguments + ", caller);\n}\n";
+  out.code = head + (checksStack ? "    vexcore::aotCheckStack(env, " + core + ");\n" : "") + "    return " + name + "_from(" +
+             arguments + ", " + core + ");\n}\n";
   return out;
 }
+
+std::string linkedEntryTail(bool takesCore) { return takesCore ? ", callee, vm" : ", callee"; }
 
 std::string copiedFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex) + "_copy"; }
 

@@ -39,8 +39,14 @@ struct LinkedEntryText {
 // From the caller entry's head ("inline R NAME_from(PARAMETERS) {\n"), the method's function name and
 // the caller entry's arguments without the caller's core. checksStack: the entry checks the stack
 // first (the caller entry runs a body inlined into its callers, which leaves the check to its entries).
+// takesCore: the entry takes its caller's core, as the caller entry does; else (where the core would
+// travel on the stack, NativeSignature::passesCoreInRegister) it reads the core through the
+// environment, one load where a stack argument costs the caller a push and the pops after the call.
 [[nodiscard]] LinkedEntryText linkedEntryText(const std::string& callerEntryHead, const std::string& name,
-                                              const std::string& arguments, bool checksStack = false);
+                                              const std::string& arguments, bool takesCore, bool checksStack = false);
+// The arguments after a call's own that a compiled caller passes a linked entry of that form: the
+// callee's environment, and the caller's core where the entry takes it.
+[[nodiscard]] std::string linkedEntryTail(bool takesCore);
 
 // The C++ name of the copy of a method's function (its entries are named from it as the method's are).
 [[nodiscard]] std::string copiedFunctionName(std::uint32_t methodIndex);

@@ -25,19 +25,6 @@ constexpr const char* kCoreRead = "    vexcore::VmCore& vm = *env->core();\n";
 // The stack check of a body that makes its own, before its frame's declaration.
 constexpr const char* kBodyStackCheck = "    vexcore::aotCheckStack(env, vm);\n";
 
-// The integer argument registers of the calling conventions the hosts compile for (x86-64 has six,
-// AArch64 eight): arguments past them travel on the stack.
-constexpr int kIntegerArgumentRegisters = 6;
-
-// The integer-class words of a body's arguments before the core: the receiver and the parameters
-// other than Numbers (which travel in floating-point registers), the rest array's two, and the
-// environment.
-[[nodiscard]] int integerArgumentWords(const NativeSignature& signature) {
-  int words = 1;  // the environment
-  for (const ValueForm form : signature.params) words += form == ValueForm::Number ? 0 : 1;
-  return words + (signature.takesRest ? 2 : 0);
-}
-
 // The enumerator's name in the text of compiled code.
 [[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
   switch (access) {
@@ -788,6 +775,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.environmentTestedCallees.assign(environmentTestedCallees_.begin(), environmentTestedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
   out.dependencyCallees.assign(dependencyCallees_.begin(), dependencyCallees_.end());
+  out.dependencyEntries.assign(dependencyEntries_.begin(), dependencyEntries_.end());
   // The entry compiled callers of the same part call by name (the block emits it only for a method
   // such a caller names): they pass the core they run on (the callee's too), so that the observer
   // test reads no more of the callee's environment.
@@ -803,7 +791,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   if (signature.takesRest) arguments += "rest, restCount, ";
   arguments += "env";
   out.callerEntryDeclaration = fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
-  out.linkedEntry = linkedEntryText(fromCaller, name, arguments);
+  out.linkedEntry = linkedEntryText(fromCaller, name, arguments, signature.passesCoreInRegister());
   if (!observedApart) {
     out.code = head + code_ + "}\n";
     out.callerEntryCode = fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
@@ -829,7 +817,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // core would travel on the stack (the integer argument registers all taken), the body reads it
   // through env instead: one load, where a stack argument costs every caller a push and the pops
   // after the call, and keeps the entries from passing the call on as a jump.
-  const bool takesCore = integerArgumentWords(signature) < kIntegerArgumentRegisters;
+  const bool takesCore = signature.passesCoreInRegister();
   std::string body = renamed("_unobserved", true);
   if (takesCore) {
     body.replace(body.rfind("vexcore::MethodEnv* env)"), std::string_view("vexcore::MethodEnv* env)").size(),
@@ -879,7 +867,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     std::string unchecked = body;
     unchecked.erase(unchecked.find(kBodyStackCheck), std::string_view(kBodyStackCheck).size());
     out.inlinedCode = functions(unchecked, true);
-    out.inlinedLinkedEntryCode = linkedEntryText(fromCaller, name, arguments, true).code;
+    out.inlinedLinkedEntryCode = linkedEntryText(fromCaller, name, arguments, signature.passesCoreInRegister(), true).code;
   }
   out.callerEntryCode = (inlined ? "[[gnu::always_inline]] " : "") + fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
                         "_observed(" + arguments + ");\n" + callsBody("caller") + "}\n";

@@ -82,6 +82,8 @@ struct TranslatedMethod {
   std::string inlinedLinkedEntryCode;
   // The copies of dependency blocks' methods the function calls (DependencyCopies.h).
   std::vector<DependencyMethod> dependencyCallees;
+  // The dependency blocks' methods whose linked entries the function calls (DependencyCopies.h).
+  std::vector<DependencyMethod> dependencyEntries;
 };
 
 // The most bytecode a frameless body may have and still be inlined into every compiled caller that

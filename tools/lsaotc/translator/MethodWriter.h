@@ -361,13 +361,14 @@ class MethodWriter {
   // extra arguments, such as those of a call that remembers its table; directPrelude: a statement run
   // first on that path only), else its invoke entry; the result into slot b when keepsResult.
   // copiedTable: at a call that names the receiver's `table`, the variable remembering the last one
-  // whose slot held the dependency's method that the call may run as a copy (empty: no copy);
-  // copiedExactly: the slot holds that method whatever the receiver, and the call runs its copy.
+  // whose slot held the dependency's method that the call may run as a copy, or call through its
+  // linked entry dependencyEntry (empty: no such call); copiedExactly: the slot holds that method
+  // whatever the receiver, and the call runs its copy.
   // slotCode: the expression of the slot's code that a call naming overrides compares.
   void calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
                   const std::string& directPrelude, const std::string& codeOf = "compiledCode",
                   const std::string& copiedTable = "", bool copiedExactly = false,
-                  const std::string& slotCode = kCalleeSlotCode);
+                  const std::string& slotCode = kCalleeSlotCode, const DependencyEntry& dependencyEntry = {});
   // The slot's code read through the callee's environment.
   static constexpr const char* kCalleeSlotCode = "vexcore::aot::typed::slotCode(callee)";
   // The copy of the dependency's method that a direct call of the given function type at code offset
@@ -511,6 +512,7 @@ class MethodWriter {
   std::map<std::uint32_t, std::vector<std::pair<std::size_t, int>>> heldConsumers_;  // (held_ index, slot)
   const DependencyCopies* copies_;
   std::set<DependencyMethod> dependencyCallees_;  // the copies of dependencies' methods the body calls
+  std::set<DependencyMethod> dependencyEntries_;  // the dependencies' methods it calls through their linked entries
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
   std::set<std::uint32_t> inlineTestedCallees_;  // see TranslatedMethod::inlineTestedCallees
   std::set<std::uint32_t> environmentTestedCallees_;  // see TranslatedMethod::environmentTestedCallees

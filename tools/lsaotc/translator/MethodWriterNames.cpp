@@ -4,6 +4,9 @@
 // variable, a static of an enclosing class, a builtin class such as Math), and constants that no
 // code can change, which are literals in the C++.
 
+#include <algorithm>
+#include <set>
+
 #include "tools/lsaotc/translator/MethodWriter.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
 #include "tools/lsaotc/translator/StackLayout.h"
@@ -74,13 +77,18 @@ namespace {
   return true;
 }
 
-// How many operand-stack values such an instruction takes, or -1.
-[[nodiscard]] int quietOperands(const Instruction& in, const VerifiedInstruction& v) {
+// How many operand-stack values such an instruction takes, or -1; a read of a declared slot (with no
+// name parts at run time) of an object proven not null (receiverProven) is one too.
+[[nodiscard]] int quietOperands(const Instruction& in, const VerifiedInstruction& v, int runtimeNameParts,
+                                bool receiverProven) {
   if (localRead(in) >= 0) return 0;
   switch (in.opcode) {
     case Opcode::PushByte: case Opcode::PushShort: case Opcode::PushInt: case Opcode::PushUint:
-    case Opcode::PushDouble: case Opcode::PushNaN:
+    case Opcode::PushDouble: case Opcode::PushNaN: case Opcode::PushTrue: case Opcode::PushFalse:
+    case Opcode::PushNull:
       return 0;
+    case Opcode::GetProperty: case Opcode::GetSlot:
+      return v.hasSlot && !v.hasCall && runtimeNameParts == 0 && receiverProven ? 1 : -1;
     case Opcode::ConvertD: case Opcode::ConvertI: case Opcode::CoerceD: case Opcode::Negate:
       return computesQuietly(v, 1) ? 1 : -1;
     case Opcode::Add: case Opcode::Subtract: case Opcode::Multiply: case Opcode::Divide:
@@ -94,6 +102,9 @@ namespace {
 
 const VerifiedInstruction* MethodWriter::classReceiverUse(const LaidOutInstruction& entry) const {
   const int d = entry.stackDepth;
+  // The operand-stack slots that hold a copy of a register proven not null here: no instruction
+  // before the call writes a register.
+  std::set<int> provenCopies;
   for (auto k = static_cast<std::size_t>(&entry - layout_.instructions.data()) + 1; k < layout_.instructions.size(); ++k) {
     const LaidOutInstruction& next = layout_.instructions[k];
     if (!next.reached || next.branchTarget) return nullptr;
@@ -111,8 +122,14 @@ const VerifiedInstruction* MethodWriter::classReceiverUse(const LaidOutInstructi
       }
     }
     // Anything else must be one of the call's arguments, computed without effects above the class.
-    const int operands = quietOperands(in, v);
+    const int top = next.stackDepth - 1;
+    const bool receiverProven = top >= 0 && (provenCopies.count(top) != 0 ||
+                                             std::find(v.nullChecks.begin(), v.nullChecks.end(), top) == v.nullChecks.end());
+    const int operands = quietOperands(in, v, runtimeParts(block_, in), receiverProven);
     if (operands < 0 || next.stackDepth - operands <= d) return nullptr;
+    const int result = next.stackDepth - operands;
+    provenCopies.erase(result);
+    if (localRead(in) >= 0 && provenRegisters_.registerProven(localRead(in))) provenCopies.insert(result);
   }
   return nullptr;
 }

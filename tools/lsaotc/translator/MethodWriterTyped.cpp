@@ -833,9 +833,14 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
                                  : named         ? ", table, " + vars_.knownTable(in.offset)
                                                  : ", table, " + vars_.knownTable(in.offset) + ", " + vars_.knownCode(in.offset);
   const bool copies = remembersTable && copiedCallee(call, functionType, in.offset) != nullptr;
-  calleeCall(call, b, d, keepsResult, remembered, "", "compiledCode", copies ? vars_.copiedCalleeTable(in.offset) : "",
-             copiedExactly,
-             comparesTableCode ? "table->slotCode(" + num(call.dispatchIndex) + ")" : kCalleeSlotCode);
+  // A dependency's method not copied is called through its linked entry under the same guard.
+  const DependencyEntry dependencyEntry =
+      remembersTable && !copies && copies_ != nullptr && call.dependencyBlock >= 0 && call.dependencyMethod >= 0
+          ? copies_->linkedEntry({call.dependencyBlock, call.dependencyMethod}, functionType)
+          : DependencyEntry{};
+  calleeCall(call, b, d, keepsResult, remembered, "", "compiledCode",
+             copies || !dependencyEntry.name.empty() ? vars_.copiedCalleeTable(in.offset) : "", copiedExactly,
+             comparesTableCode ? "table->slotCode(" + num(call.dispatchIndex) + ")" : kCalleeSlotCode, dependencyEntry);
   line("}");
   if (call.nativeCall != NativeCall::None) line("}");
   return true;
@@ -920,7 +925,7 @@ bool MethodWriter::inLoop(std::uint32_t offset) const {
 
 void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
                               const std::string& directPrelude, const std::string& codeOf, const std::string& copiedTable,
-                              bool copiedExactly, const std::string& slotCode) {
+                              bool copiedExactly, const std::string& slotCode, const DependencyEntry& dependencyEntry) {
   const int argc = static_cast<int>(call.argc);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
@@ -984,7 +989,8 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
         line(forgetWhenObserved);
         keptVectorViews_ = true;
       }
-      writeResult("  ", entry + "(" + arguments + ", callee, vm)");
+      const bool takesCore = !linked || nativeSignatureOf(block_, method).passesCoreInRegister();
+      writeResult("  ", entry + "(" + arguments + linkedEntryTail(takesCore) + ")");
       return;
     }
     if (copiedExactly) {
@@ -995,13 +1001,22 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       return;
     }
     if (!copiedTable.empty()) {
-      // The copy of the dependency's method, once the slot is found to hold exactly that method.
-      const DependencyCopy& copy = *copies_->find({call.dependencyBlock, call.dependencyMethod});
-      dependencyCallees_.insert({call.dependencyBlock, call.dependencyMethod});
-      line("  if (vexcore::aot::typed::holdsDependencyMethod(callee, table, " + copiedTable + ", " +
-           DependencyCopies::recordName(call.dependencyBlock) + ", " + num(call.dependencyMethod) + ")) [[likely]] {");
+      // The copy of the dependency's method, or its linked entry, once the slot is found to hold
+      // exactly that method (and the entry to be linked).
+      const DependencyMethod method{call.dependencyBlock, call.dependencyMethod};
+      const std::string guarded = ", table, " + copiedTable + ", " + DependencyCopies::recordName(call.dependencyBlock) +
+                                  ", " + num(call.dependencyMethod) + ")) [[likely]] {";
+      if (dependencyEntry.name.empty()) {
+        dependencyCallees_.insert(method);
+        line("  if (vexcore::aot::typed::holdsDependencyMethod(callee" + guarded);
+      } else {
+        dependencyEntries_.insert(method);
+        line("  if (vexcore::aot::typed::reachesDependencyEntry(&" + dependencyEntry.name + ", callee" + guarded);
+      }
       for (const std::string& conversion : conversions) line(conversion);
-      writeResult("    ", copy.name + "_from(" + arguments + ", callee, vm)");
+      writeResult("    ", dependencyEntry.name.empty()
+                             ? copies_->find(method)->name + "_from(" + arguments + ", callee, vm)"
+                             : dependencyEntry.name + "(" + arguments + linkedEntryTail(dependencyEntry.takesCore) + ")");
       line("  } else");
     }
     const auto byName = [&](const std::string& indent, const std::string& function) {

@@ -87,6 +87,13 @@ std::string NativeSignature::functionPointerType() const {
   return text + "vexcore::MethodEnv*)";
 }
 
+bool NativeSignature::passesCoreInRegister() const {
+  constexpr int kIntegerArgumentRegisters = 6;
+  int words = 1;  // the environment
+  for (const ValueForm form : params) words += form == ValueForm::Number ? 0 : 1;
+  return words + (takesRest ? 2 : 0) < kIntegerArgumentRegisters;
+}
+
 std::string NativeSignature::key() const {
   static constexpr std::string_view kLetters = "WIUBDSN";
   std::string text;

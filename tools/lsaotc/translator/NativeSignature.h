@@ -34,6 +34,12 @@ struct NativeSignature {
   [[nodiscard]] static const char* valueKind(ValueForm form);
   // The C++ type of a pointer to a function of this form: "R (*)(uint64_t, ..., vexcore::MethodEnv*)".
   [[nodiscard]] std::string functionPointerType() const;
+  // Whether a core passed after the arguments and the environment still travels in a register: the
+  // integer argument registers of the calling conventions the hosts compile for (x86-64 has six,
+  // AArch64 eight) take the receiver, the parameters other than Numbers (which travel in
+  // floating-point registers), the rest array's two words and the environment first; arguments past
+  // them travel on the stack.
+  [[nodiscard]] bool passesCoreInRegister() const;
   // A short key naming the signature, shared by every method with the same native form.
   [[nodiscard]] std::string key() const;
 };

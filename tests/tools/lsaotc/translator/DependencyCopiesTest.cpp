@@ -74,10 +74,11 @@ std::vector<std::uint8_t> compiledBytes(const char* name, const char* source, co
   return written.ok() ? std::move(written).value() : std::vector<std::uint8_t>{};
 }
 
-// The source of the block translated against one dependency (its bytes and what they parse to),
-// empty when the block does not verify.
+// The source of the block translated against one dependency (its bytes and what they parse to, and
+// the name of its compiled code, empty for none), empty when the block does not verify.
 std::string translatedAgainst(const char* name, const std::vector<std::uint8_t>& bytes, const lsc::block::Block& dependency,
-                              const std::vector<std::uint8_t>& dependencyBytes, bool engineBlock) {
+                              const std::vector<std::uint8_t>& dependencyBytes, bool engineBlock,
+                              const std::string& dependencyName = "") {
   std::string failure;
   VerifiedDependencies dependencyTypes;
   const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {dependencyBytes}, failure, &dependencyTypes);
@@ -86,7 +87,7 @@ std::string translatedAgainst(const char* name, const std::vector<std::uint8_t>&
     ADD_FAILURE() << name << " does not verify: " << failure;
     return "";
   }
-  return translateBlock(block.value(), bytes, {name, "", &*types, 1, {{&dependency, &dependencyBytes, &dependencyTypes[0], engineBlock}}})
+  return translateBlock(block.value(), bytes, {name, "", &*types, 1, {{&dependency, &dependencyBytes, &dependencyTypes[0], engineBlock, dependencyName}}})
       .source;
 }
 
@@ -120,7 +121,7 @@ constexpr const char* kLibrarySource =
     "  public final class Counter {\n"
     "    public var n:int = 0;\n"
     "    public function bump(by:int):int { n += by; return n; }\n"
-    "    public function bumpTwice(by:int):int { bump(by); return bump(by); }\n"
+    "    public function bumpTwice(by:int):int { for (var i:int = 0; i < 2; i++) bump(by); return n; }\n"
     "  }\n"
     "}\n";
 
@@ -135,13 +136,15 @@ constexpr const char* kLibraryCallsSource =
 
 // A library's methods: the frameless one is copied and inlined, and even a call of its final class runs
 // the copy only once the slot is found to hold it (a host may load another version of the library);
-// the one with a frame of its own is not copied, though the block calls it in a loop.
+// the one with a frame of its own is not copied, though the block calls it in a loop: it is called
+// through its linked entry in the library's compiled code, under the same guard, which the library
+// defines for it (and not for the frameless one, inlined where it is called).
 TEST(DependencyCopiesTest, CallsOfALibrarysFramelessMethodsRunGuardedCopies) {
   const std::vector<std::uint8_t> libraryBytes = compiledBytes("lib.ls", kLibrarySource, nullptr);
   const lsc::block::BlockResult<lsc::block::Block> library = lsc::block::BlockReader::read(libraryBytes);
   ASSERT_TRUE(library.ok());
   const std::string text = translatedAgainst("calls", compiledBytes("calls.ls", kLibraryCallsSource, &library.value()),
-                                             library.value(), libraryBytes, false);
+                                             library.value(), libraryBytes, false, "lib");
 
   const std::string bump = "d0_m" + std::to_string(engineMethodOf(library.value(), "Counter", "bump"));
   const std::string bumpTwice = "d0_m" + std::to_string(engineMethodOf(library.value(), "Counter", "bumpTwice"));
@@ -150,6 +153,20 @@ TEST(DependencyCopiesTest, CallsOfALibrarysFramelessMethodsRunGuardedCopies) {
   EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_calls_" + bumpTwice + "\n"), 0u);
   // The one copied call, guarded.
   EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::holdsDependencyMethod(callee, table, "), 1u);
+  const std::string bumpTwiceEntry = "m" + std::to_string(engineMethodOf(library.value(), "Counter", "bumpTwice")) + "_linked";
+  EXPECT_EQ(copiesTextCount(text, "namespace aot_lib { [[gnu::weak]] int32_t " + bumpTwiceEntry + "(uint64_t, int32_t, vexcore::MethodEnv*, vexcore::VmCore&); }\n"), 1u);
+  EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::reachesDependencyEntry(&aot_lib::" + bumpTwiceEntry + ", callee, table, "), 1u);
+  EXPECT_EQ(copiesTextCount(text, "aot_lib::" + bumpTwiceEntry + "(s["), 1u);
+
+  VerifiedDependencies none;
+  std::string failure;
+  const std::optional<VerifiedBlock> libraryTypes = verifyBlockTypes(libraryBytes, {}, failure, &none);
+  ASSERT_TRUE(libraryTypes.has_value()) << failure;
+  BlockTranslatorOptions options{"lib", "", &*libraryTypes, 1, {}, true};
+  const std::string librarySource = translateBlock(library.value(), libraryBytes, options).source;
+  EXPECT_EQ(copiesTextCount(librarySource, "int32_t " + bumpTwiceEntry + "(uint64_t p0, int32_t p1, vexcore::MethodEnv* env, vexcore::VmCore& caller) {\n"), 1u) << librarySource;
+  const std::string bumpEntry = "m" + std::to_string(engineMethodOf(library.value(), "Counter", "bump")) + "_linked(";
+  EXPECT_EQ(copiesTextCount(librarySource, bumpEntry), 0u);
 }
 
 }  // namespace

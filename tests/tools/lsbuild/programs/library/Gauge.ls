@@ -19,6 +19,19 @@ package gauges {
     public static function clamp(value:Number, low:Number, high:Number):Number {
       return value < low ? low : value > high ? high : value;
     }
+
+    // Call the others in a loop (each runs with a frame of its own): called through the library's
+    // compiled code, not copied.
+    public function fill(steps:int, amount:Number):Number {
+      var total:Number = 0;
+      for (var k:int = 0; k < steps; k++) total += clamp(amount, 0, headroomOf(this)) + String(k).length;
+      return total;
+    }
+    public static function headroomsOf(gauges:Vector.<Gauge>):Number {
+      var total:Number = 0;
+      for (var k:int = 0; k < gauges.length; k++) total += gauges[k].headroomOf(gauges[k]) + String(k).length;
+      return total;
+    }
   }
 
   // Not final: a class of the program overrides its method.

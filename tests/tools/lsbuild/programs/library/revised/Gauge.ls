@@ -1,5 +1,6 @@
-// The gauges library in a later version, whose add counts each amount twice: a program compiled
-// against the first version calls this add, not its copy of the first.
+// The gauges library in a later version, whose add counts each amount twice and fill each step: a
+// program compiled against the first version calls this add, not its copy of the first, and this
+// fill, not the first version's compiled one.
 package gauges {
   public final class Gauge {
     public var level:Number = 0;
@@ -19,6 +20,19 @@ package gauges {
     }
     public static function clamp(value:Number, low:Number, high:Number):Number {
       return value < low ? low : value > high ? high : value;
+    }
+
+    // Call the others in a loop (each runs with a frame of its own): called through the library's
+    // compiled code, not copied.
+    public function fill(steps:int, amount:Number):Number {
+      var total:Number = 0;
+      for (var k:int = 0; k < steps; k++) total += clamp(amount, 0, headroomOf(this)) + 2 * String(k).length;
+      return total;
+    }
+    public static function headroomsOf(gauges:Vector.<Gauge>):Number {
+      var total:Number = 0;
+      for (var k:int = 0; k < gauges.length; k++) total += gauges[k].headroomOf(gauges[k]) + String(k).length;
+      return total;
     }
   }
 
