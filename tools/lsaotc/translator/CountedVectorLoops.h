@@ -39,6 +39,12 @@ struct CountedVectorLoop {
   std::uint32_t limitRead = 0;
 };
 
+// The loop whose back edge is the backward iflt at layout index backEdge, when its body has no loop
+// of its own: its head and back edge, with no counted reads (a loop the translator copies for the
+// facts it finds true at the back edge, MethodWriter::addCountedVectorLoop).
+[[nodiscard]] std::optional<CountedVectorLoop> loopWithoutInnerLoopAt(const StackLayout& layout, const VerifiedMethod& types,
+                                                                      int backEdge);
+
 // The counted loop over vectors whose back edge is the instruction at layout index backEdge, if it is
 // one with a read of the form; isElementRead tells a getproperty of a typed Vector's element (an int
 // or Number index) from other getproperties.
