@@ -356,9 +356,9 @@ class MethodWriter {
   // without tests, until the loop ends or its poll counts down (then the poll runs and the original
   // body takes one iteration).
   void addCountedVectorLoop(int index, std::size_t edgeAt);
-  // In the C++ of a loop's copy (by instruction, texts), the reads of a reference slot of an object in
-  // a register the body never writes take the value the copy's entry reads, where nothing the copy
-  // runs stores a reference slot: answers that entry's reads (empty for none).
+  // In the C++ of a loop's copy (by instruction, texts), the reads of a reference slot of the receiver
+  // take the value the copy's entry reads, where nothing the copy runs stores a reference slot:
+  // answers that entry's reads (empty for none).
   std::string holdSlotReads(const CountedVectorLoop& loop, std::vector<std::pair<int, std::string>>& texts);
 
   // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a

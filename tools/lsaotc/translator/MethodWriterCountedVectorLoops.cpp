@@ -122,12 +122,14 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
   for (const std::uint32_t method : linkedCallees_) {
     if (copy.find(linkedEntryName(method) + "(") != std::string::npos) return "";
   }
-  std::set<int> written;
-  for (int k = loop.head; k < loop.backEdge; ++k) {
-    for (const int register_ : writtenRegisters(layout_.instructions[static_cast<std::size_t>(k)].instruction)) written.insert(register_);
+  // The receiver's register, never written: the verifier proves it not null from the method's entry
+  // on, at the back edge too, where the copy's entry reads the slot.
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    const std::vector<int> written = writtenRegisters(entry.instruction);
+    if (std::find(written.begin(), written.end(), 0) != written.end()) return "";
   }
-  // A slot read as the body wrote it, of the object in a register the body never writes, just read:
-  // the copy's entry reads the slot once, and the copy takes that value where every callee keeps it.
+  // A slot read as the body wrote it, of the receiver just read: the copy's entry reads the slot once,
+  // and the copy takes that value where every callee keeps it.
   static const std::regex slotRead(
       "    (s\\[[0-9]+\\]) = vexcore::aot::typed::readReferenceField\\(vexcore::aot::typed::provenObject\\(\\1\\), ([0-9]+), ([0-9]+)\\);\n");
   std::string holds;
@@ -136,11 +138,7 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
     if (k <= loop.head || !std::regex_match(text, read, slotRead)) continue;
     const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
     const int object = localRead(layout_.instructions[static_cast<std::size_t>(k - 1)].instruction);
-    // The register's object is proven at the back edge, where the copy's entry reads the slot.
-    if (entry.branchTarget || object < 0 || written.count(object) != 0 || current_->before.local(object) != TypedForm::Atom ||
-        !trustsNullProofs_ || !provenRegisters_.proves(object)) {
-      continue;
-    }
+    if (entry.branchTarget || object != 0 || current_->before.local(object) != TypedForm::Atom || !trustsNullProofs_) continue;
     const std::string held = "heldSlot" + num(object) + "_" + read[2].str();
     const std::string slotOf = read[2].str() + ", " + read[3].str() + ")";
     const std::string reread = "vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(" + read[1].str() + "), " + slotOf;

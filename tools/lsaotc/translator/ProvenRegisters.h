@@ -33,8 +33,6 @@ class ProvenRegisters {
   void enter(const LaidOutInstruction& entry, bool fallsIn);
   // Whether operand-stack slot i holds a copy of a register proven non-null.
   [[nodiscard]] bool holdsProven(int i) const;
-  // Whether the register is proven non-null before the instruction entered last.
-  [[nodiscard]] bool proves(int register_) const { return proven_.count(register_) != 0; }
   // After the instruction's code: the slots it tested (checked, by operand-stack index) prove the
   // registers they were read from; the registers it writes lose their proof; its branch targets
   // take the proofs that hold here. unchanged: the operand-stack slots below it hold what they held
