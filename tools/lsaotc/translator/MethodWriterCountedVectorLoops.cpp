@@ -2,10 +2,15 @@
 // that every counted read of the remaining iterations lies inside its vector (the views hold the
 // vectors then) sends the loop into a copy of its body whose counted reads go to the view's entries
 // at once. The copy is taken from the body's C++ as written: its labels renamed, its gotos to them
-// too (a goto out of the loop leaves the copy as it leaves the body), and it runs only when it calls
-// nothing and forgets no view, so that no vector can change its length or move while it runs. Its
-// poll counts down as the body's does; when the count runs out the poll runs and the original body,
-// which tests every read, takes the next iteration.
+// too (a goto out of the loop leaves the copy as it leaves the body). An instruction of the copy that
+// forgets the views on a rare path (a call out of line, an observer of calls, an access outside its
+// view) sets a flag there, and after it the copy leaves for the original body at the next
+// instruction: no vector changes its length or moves while the copy runs on. Its poll counts down as
+// the body's does; when the count runs out the poll runs and the original body, which tests every
+// read, takes the next iteration. A loop that calls only methods inlined by name that leave views
+// true, with no counted read, is copied too: the copy holds a reference slot of the receiver (its
+// vector, say) in a local from its entry on, where nothing it runs stores a reference slot, so that
+// the C++ compiler keeps it, its view and what it proved of them across iterations.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
