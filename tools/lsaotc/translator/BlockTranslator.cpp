@@ -325,6 +325,7 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     }
   };
   declareTested(&TranslatedMethod::inlineTestedCallees, &TranslatedMethod::inlinedIntoCallers, "_inlined");
+  declareTested(&TranslatedMethod::referenceTestedCallees, &TranslatedMethod::keepsReferenceSlots, "_keepsReferences");
   declareTested(&TranslatedMethod::environmentTestedCallees, &TranslatedMethod::readsEnvironmentRarely,
                 "_readsEnvironmentRarely");
   for (std::size_t part = 0; part < copiedBy.size(); ++part) {

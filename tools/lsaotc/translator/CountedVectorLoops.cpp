@@ -22,7 +22,33 @@ using vexcore::Opcode;
   }
 }
 
+// Whether every branch of the instruction goes forward (no loop starts inside a body it is part of).
+[[nodiscard]] bool branchesForward(const lsc::block::Instruction& instruction) {
+  if (instruction.opcode == Opcode::LookupSwitch) return false;
+  for (const std::uint32_t branch : branchTargets(instruction)) {
+    if (branch <= instruction.offset) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<CountedVectorLoop> loopWithoutInnerLoopAt(const StackLayout& layout, const VerifiedMethod& types, int backEdge) {
+  const std::optional<int> head = types.instructions.count(layout.instructions[static_cast<std::size_t>(backEdge)].instruction.offset) != 0
+                                      ? backwardIfLtHead(layout, backEdge)
+                                      : std::nullopt;
+  if (!head || *head < 0 || *head >= backEdge) return std::nullopt;
+  for (int k = *head; k < backEdge; ++k) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(k)];
+    if (!entry.reached || types.instructions.count(entry.instruction.offset) == 0 || !branchesForward(entry.instruction)) {
+      return std::nullopt;
+    }
+  }
+  CountedVectorLoop loop;
+  loop.head = *head;
+  loop.backEdge = backEdge;
+  return loop;
+}
 
 std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, const VerifiedMethod& types, int backEdge,
                                                      const std::function<bool(const lsc::block::Instruction&)>& isElementRead) {
@@ -71,10 +97,7 @@ std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, 
     if (!entry.reached || at == nullptr || at->before.local(loop.counter) != TypedForm::Int) return std::nullopt;
     // No loop inside: every branch of an iteration goes forward, so each instruction of the body runs
     // at most once an iteration, and a read after the counter's write sees it stepped.
-    if (entry.instruction.opcode == Opcode::LookupSwitch) return std::nullopt;
-    for (const std::uint32_t branch : branchTargets(entry.instruction)) {
-      if (branch <= entry.instruction.offset) return std::nullopt;
-    }
+    if (!branchesForward(entry.instruction)) return std::nullopt;
     for (const int register_ : writtenRegisters(entry.instruction)) {
       if (register_ == loop.counter && write >= 0) return std::nullopt;
       if (register_ == loop.counter) write = k;

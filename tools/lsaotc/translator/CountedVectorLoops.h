@@ -5,10 +5,10 @@
 // or the length of a vector in a register the body never writes, and whose body has no loop of its
 // own, reads vector[i + c] (c a constant >= 0, vector a register the body never writes) at indices
 // known at each back edge: while i stays below n, every iteration's i lies between its value at the
-// back edge and the last value below n that i takes. When the loop changes no vector's length (it
-// calls nothing and stores no element, which the translator sees in its C++), a test at the back edge
-// that those reads lie inside their vectors lets the next iterations run as a copy of the body that
-// reads them without bounds tests (MethodWriter::addCountedVectorLoop); the copy still polls for
+// back edge and the last value below n that i takes. While the loop changes no vector's length (the
+// copy leaves for the original body after any instruction that forgot the views), a test at the back
+// edge that those reads lie inside their vectors lets the next iterations run as a copy of the body
+// that reads them without bounds tests (MethodWriter::addCountedVectorLoop); the copy still polls for
 // interrupts, through the original body.
 
 #include <cstdint>
@@ -38,6 +38,12 @@ struct CountedVectorLoop {
   int limitVector = -1;
   std::uint32_t limitRead = 0;
 };
+
+// The loop whose back edge is the backward iflt at layout index backEdge, when its body has no loop
+// of its own: its head and back edge, with no counted reads (a loop the translator copies for the
+// facts it finds true at the back edge, MethodWriter::addCountedVectorLoop).
+[[nodiscard]] std::optional<CountedVectorLoop> loopWithoutInnerLoopAt(const StackLayout& layout, const VerifiedMethod& types,
+                                                                      int backEdge);
 
 // The counted loop over vectors whose back edge is the instruction at layout index backEdge, if it is
 // one with a read of the form; isElementRead tells a getproperty of a typed Vector's element (an int

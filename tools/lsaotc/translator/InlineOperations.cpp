@@ -182,6 +182,14 @@ bool leavesVectorViewsCurrent(std::string_view code) {
   });
 }
 
+bool keepsReferenceSlots(std::string_view code) {
+  constexpr std::string_view kReferenceStores[] = {
+      "vexcore::aot::typed::writeProvenObjectField", "vexcore::aot::typed::clearProvenObjectField",
+      "vexcore::aot::typed::writeAtomField", "vexcore::aot::typed::writeReferenceField", "vexcore::aot::typed::writeAtomSlot"};
+  return std::none_of(std::begin(kReferenceStores), std::end(kReferenceStores),
+                      [&](std::string_view store) { return code.find(store) != std::string_view::npos; });
+}
+
 bool onlyAccessesMemoryView(std::string_view code) {
   return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name) || isListed(kMemoryAccessCalls, name); });
 }

@@ -40,6 +40,10 @@ namespace lsaotc {
 // interrupt, a vector's length, or the null test of a bound access. Any other call may change a vector.
 [[nodiscard]] bool leavesVectorViewsCurrent(std::string_view code);
 
+// Whether the C++ text of inline operations stores no reference slot of an object: a reference read
+// from a slot before it is still the slot's value after it.
+[[nodiscard]] bool keepsReferenceSlots(std::string_view code);
+
 // Whether every call in the C++ text is an inline operation or an access to the memory through the
 // view: code that neither changes the memory nor polls for interrupts.
 [[nodiscard]] bool onlyAccessesMemoryView(std::string_view code);

@@ -667,6 +667,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     if (types_ != nullptr) {
       current_ = &types_->instructions.at(entry.instruction.offset);
       const std::size_t joinAt = code_.size();
+      instructionStarts_[index] = joinAt;
       if (!pendingTexts_.empty() && !keepsPendingTexts(entry)) {
         flushTexts(ownTexts_.stores.count(index) != 0 ? entry.stackDepth - 1 : -1);
       }
@@ -772,6 +773,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.awaitsViewKeepingCallees = awaitsViewKeepingCallees_;
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
   out.inlineTestedCallees.assign(inlineTestedCallees_.begin(), inlineTestedCallees_.end());
+  out.referenceTestedCallees.assign(referenceTestedCallees_.begin(), referenceTestedCallees_.end());
   out.environmentTestedCallees.assign(environmentTestedCallees_.begin(), environmentTestedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
   out.dependencyCallees.assign(dependencyCallees_.begin(), dependencyCallees_.end());
@@ -804,6 +806,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.inlinedIntoCallers = inlined;
   out.frameless = frameless;
   out.leavesVectorViews = leavesVectorViews;
+  out.keepsReferenceSlots = leavesVectorViews && keepsReferenceSlots(std::string_view(code_).substr(registersAt));
   out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoopThatCalls();
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {

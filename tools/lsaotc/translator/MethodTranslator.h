@@ -54,6 +54,13 @@ struct TranslatedMethod {
   // vectors true (InlineOperations.h, leavesVectorViewsCurrent): a caller's loop may keep its views
   // across calls of it by name (MethodWriterVectorViews.cpp).
   bool leavesVectorViews = false;
+  // Leaves views true and stores no reference slot (InlineOperations.h, keepsReferenceSlots): a
+  // caller's loop copy may keep a reference it read from a slot across calls of it by name
+  // (MethodWriterCountedVectorLoops.cpp).
+  bool keepsReferenceSlots = false;
+  // The methods whose calls by name a loop copy keeps such references across: the block declares,
+  // for each, whether it keeps reference slots (<function>_keepsReferences).
+  std::vector<std::uint32_t> referenceTestedCallees;
   // Has a loop whose accesses would be viewed if the methods it calls by name left views true:
   // translated again once the block's bodies tell which do.
   bool awaitsViewKeepingCallees = false;

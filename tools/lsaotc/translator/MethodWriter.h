@@ -36,6 +36,13 @@ namespace lsaotc {
          opcode != Opcode::Throw && opcode != Opcode::LookupSwitch;
 }
 
+// Every occurrence of from in text replaced by to.
+inline void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
 // What a global-memory instruction accesses, and whether it loads (rather than stores).
 struct GlobalMemoryAccess {
   vexcore::MemoryAccess access;
@@ -349,6 +356,10 @@ class MethodWriter {
   // without tests, until the loop ends or its poll counts down (then the poll runs and the original
   // body takes one iteration).
   void addCountedVectorLoop(int index, std::size_t edgeAt);
+  // In the C++ of a loop's copy (by instruction, texts), the reads of a reference slot of the receiver
+  // take the value the copy's entry reads, where nothing the copy runs stores a reference slot:
+  // answers that entry's reads (empty for none).
+  std::string holdSlotReads(const CountedVectorLoop& loop, std::vector<std::pair<int, std::string>>& texts);
 
   // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a
   // setproperty's or initproperty's setter): the callee's compiled function with native arguments
@@ -515,6 +526,7 @@ class MethodWriter {
   std::set<DependencyMethod> dependencyEntries_;  // the dependencies' methods it calls through their linked entries
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
   std::set<std::uint32_t> inlineTestedCallees_;  // see TranslatedMethod::inlineTestedCallees
+  std::set<std::uint32_t> referenceTestedCallees_;  // see TranslatedMethod::referenceTestedCallees
   std::set<std::uint32_t> environmentTestedCallees_;  // see TranslatedMethod::environmentTestedCallees
   std::set<std::uint32_t> linkedCallees_;  // those of other parts, called through their linked entries
   const VerifiedInstruction* current_ = nullptr;
@@ -566,6 +578,13 @@ class MethodWriter {
     std::string unchecked;
   };
   std::vector<UncheckedRead> uncheckedReads_;
+  // By layout index: where the C++ of each instruction written starts in code_ (its joins first).
+  std::map<int, std::size_t> instructionStarts_;
+  // A loop's copy leaves for the original body after an instruction that forgot the views (the local
+  // leftLoopCopy tells it so).
+  bool leavesLoopCopies_ = false;
+  // The locals that loop copies keep references read from slots in (heldSlot<register>_<offset>).
+  std::set<std::string> heldSlots_;
   // The code offsets of instructions that one before them made already (an add or a conversion of a
   // result, valueCall): they write nothing.
   std::set<std::uint32_t> madeAlready_;

@@ -2,14 +2,24 @@
 // that every counted read of the remaining iterations lies inside its vector (the views hold the
 // vectors then) sends the loop into a copy of its body whose counted reads go to the view's entries
 // at once. The copy is taken from the body's C++ as written: its labels renamed, its gotos to them
-// too (a goto out of the loop leaves the copy as it leaves the body), and it runs only when it calls
-// nothing and forgets no view, so that no vector can change its length or move while it runs. Its
-// poll counts down as the body's does; when the count runs out the poll runs and the original body,
-// which tests every read, takes the next iteration.
+// too (a goto out of the loop leaves the copy as it leaves the body). An instruction of the copy that
+// forgets the views on a rare path (a call out of line, an observer of calls, an access outside its
+// view) sets a flag there, and after it the copy leaves for the original body at the next
+// instruction: no vector changes its length or moves while the copy runs on. Its poll counts down as
+// the body's does; when the count runs out the poll runs and the original body, which tests every
+// read, takes the next iteration. A loop that calls only methods inlined by name that leave views
+// true, with no counted read, is copied too: the copy holds a reference slot of the receiver (its
+// vector, say) in a local from its entry on, where nothing it runs stores a reference slot, so that
+// the C++ compiler keeps it, its view and what it proved of them across iterations.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
+#include <regex>
+
 #include "tools/lsaotc/translator/InlineOperations.h"
+#include "tools/lsaotc/translator/LinkedCalls.h"
+#include "tools/lsaotc/translator/MethodTranslator.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
 
 namespace lsaotc {
 
@@ -33,13 +43,7 @@ using vexcore::Opcode;
     copy += isLabel ? copyLabel(text) : std::string(text);
     at = end;
   }
-  for (const std::string& label : labels) {
-    const std::string from = "goto " + label + ";";
-    const std::string to = "goto " + copyLabel(label) + ";";
-    for (std::size_t at = copy.find(from); at != std::string::npos; at = copy.find(from, at + to.size())) {
-      copy.replace(at, from.size(), to);
-    }
-  }
+  for (const std::string& label : labels) replaceAll(copy, "goto " + label + ";", "goto " + copyLabel(label) + ";");
   return copy;
 }
 
@@ -56,6 +60,9 @@ void MethodWriter::findCountedVectorLoops() {
   countedReads_.clear();
   countedLengths_.clear();
   uncheckedReads_.clear();
+  instructionStarts_.clear();
+  leavesLoopCopies_ = false;
+  heldSlots_.clear();
   if (types_ == nullptr || hasHandlers_ || keepsMemoryView_) return;
   const auto isElementRead = [&](const lsc::block::Instruction& in) {
     const ElementKind kind = types_->instructions.at(in.offset).element;
@@ -65,14 +72,15 @@ void MethodWriter::findCountedVectorLoops() {
     const std::uint32_t edgeOffset = layout_.instructions[static_cast<std::size_t>(k)].instruction.offset;
     if (countedLoops_.count(k) != 0 || budgetedPolls_.count(edgeOffset) == 0) continue;
     std::optional<CountedVectorLoop> loop = countedVectorLoopAt(layout_, *types_, k, isElementRead);
+    if (loop) std::erase_if(loop->reads, [&](const auto& read) {
+      // Only reads through the view of their vector's register.
+      const auto view = vectorViewOfAccess_.find(&types_->instructions.at(read.first));
+      return view == vectorViewOfAccess_.end() || !viewsRegister(view->second, read.second.vector);
+    });
+    // A loop without such reads is copied too, for what its back edge finds true: the views it holds,
+    // the values the C++ compiler keeps across iterations that call nothing out of line.
+    if (!loop || loop->reads.empty()) loop = loopWithoutInnerLoopAt(layout_, *types_, k);
     if (!loop) continue;
-    // Only reads through the view of their vector's register.
-    for (auto read = loop->reads.begin(); read != loop->reads.end();) {
-      const auto view = vectorViewOfAccess_.find(&types_->instructions.at(read->first));
-      const bool viewed = view != vectorViewOfAccess_.end() && viewsRegister(view->second, read->second.vector);
-      read = viewed ? std::next(read) : loop->reads.erase(read);
-    }
-    if (loop->reads.empty()) continue;
     for (const auto& [offset, read] : loop->reads) countedReads_.insert(offset);
     // A limit vector's length read through its view: the copy reads the view's length.
     if (loop->limitVector >= 0) {
@@ -98,6 +106,56 @@ void MethodWriter::noteCountedLength(const LaidOutInstruction& entry, std::size_
                              "    " + sv(t, after(t)) + " = " + convertText(view + ".length", TypedForm::Uint, after(t)) + ";\n"});
 }
 
+std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vector<std::pair<int, std::string>>& texts) {
+  std::string copy;
+  for (const auto& [k, text] : texts) copy += text;
+  if (!keepsReferenceSlots(copy)) return "";
+  // Every method the copy calls by name keeps reference slots (a constant of the block, as the copy
+  // is written before some of them are known): a function of another part, or a copy of one, is
+  // never taken for one that does.
+  std::string keep;
+  static const std::regex byName("([A-Za-z_][A-Za-z0-9_]*)_from\\(");
+  for (auto call = std::sregex_iterator(copy.begin(), copy.end(), byName); call != std::sregex_iterator(); ++call) {
+    const std::string function = (*call)[1].str();
+    const auto method = std::find_if(namedCallees_.begin(), namedCallees_.end(), [&](std::uint32_t m) {
+      return methodFunctionName(m) == function && nameable_[m] == NameableMethod::kOwnPart;
+    });
+    if (method == namedCallees_.end()) return "";
+    referenceTestedCallees_.insert(*method);
+    if (keep.find(function + "_keepsReferences") == std::string::npos) keep += " && " + function + "_keepsReferences";
+  }
+  for (const std::uint32_t method : linkedCallees_) {
+    if (copy.find(linkedEntryName(method) + "(") != std::string::npos) return "";
+  }
+  // The receiver's register, never written: the verifier proves it not null from the method's entry
+  // on, at the back edge too, where the copy's entry reads the slot.
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    const std::vector<int> written = writtenRegisters(entry.instruction);
+    if (std::find(written.begin(), written.end(), 0) != written.end()) return "";
+  }
+  // A slot read as the body wrote it, of the receiver just read: the copy's entry reads the slot once,
+  // and the copy takes that value where every callee keeps it.
+  static const std::regex slotRead(
+      "    (s\\[[0-9]+\\]) = vexcore::aot::typed::readReferenceField\\(vexcore::aot::typed::provenObject\\(\\1\\), ([0-9]+), ([0-9]+)\\);\n");
+  std::string holds;
+  for (auto& [k, text] : texts) {
+    std::smatch read;
+    if (k <= loop.head || !std::regex_match(text, read, slotRead)) continue;
+    const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
+    const int object = localRead(layout_.instructions[static_cast<std::size_t>(k - 1)].instruction);
+    if (entry.branchTarget || object != 0 || current_->before.local(object) != TypedForm::Atom || !trustsNullProofs_) continue;
+    const std::string held = "heldSlot" + num(object) + "_" + read[2].str();
+    const std::string slotOf = read[2].str() + ", " + read[3].str() + ")";
+    const std::string reread = "vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(" + read[1].str() + "), " + slotOf;
+    text = "    " + read[1].str() + " = " + (keep.empty() ? held : "(true" + keep + ") ? " + held + " : " + reread) + ";\n";
+    if (holds.find(held + " =") != std::string::npos) continue;
+    const std::string register_ = rv(object, TypedForm::Atom);
+    holds += held + " = vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(" + register_ + "), " + slotOf + ";";
+    heldSlots_.insert(held);
+  }
+  return holds;
+}
+
 void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   const auto found = countedVectorLoops_.find(index);
   if (found == countedVectorLoops_.end()) return;
@@ -107,7 +165,8 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   if (bodyAt == std::string::npos || bodyAt > edgeAt) return;
   const int t = entry.stackDepth - 1;
   const TypedForm limitForm = before(t);
-  if (before(t - 1) != TypedForm::Int || (limitForm != TypedForm::Int && limitForm != TypedForm::Uint)) return;
+  const bool counted = !loop.reads.empty();
+  if (counted && (before(t - 1) != TypedForm::Int || (limitForm != TypedForm::Int && limitForm != TypedForm::Uint))) return;
   // The back edge as jump() wrote it, moving no values: its poll there, or at its run's label.
   const std::uint32_t edgeOffset = entry.instruction.offset;
   int pollLabel = -1;
@@ -122,13 +181,55 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   const std::string tail = ") " + taken + "\n";
   if (edgeText.substr(0, start.size()) != start || !edgeText.ends_with(tail)) return;
   const std::string test(edgeText.substr(start.size(), edgeText.size() - start.size() - tail.size()));
-  // The body with its counted reads untested.
-  std::string body = code_.substr(bodyAt, edgeAt - bodyAt);
-  for (auto read = uncheckedReads_.rbegin(); read != uncheckedReads_.rend(); ++read) {
-    if (read->at < bodyAt || read->at >= edgeAt) continue;
-    if (code_.compare(read->at, read->checked.size(), read->checked) != 0) return;
-    body.replace(read->at - bodyAt, read->checked.size(), read->unchecked);
+  // The body instruction by instruction (each with the joins before it), its counted reads untested.
+  // Where an instruction forgot the views (a call out of line, an access outside its view, an observer
+  // of calls), the copy leaves for the original body at the next instruction: the values it holds
+  // stay where they are, and nothing the copy takes as true (the views, the lengths its reads were
+  // tested against) runs on stale.
+  std::vector<std::pair<std::size_t, int>> pieces{{bodyAt, loop.head}};  // a piece's start, its instruction
+  for (int k = loop.head + 1; k <= loop.backEdge; ++k) {
+    const auto at = instructionStarts_.find(k);
+    if (at == instructionStarts_.end() || at->second < pieces.back().first || at->second > edgeAt) return;
+    pieces.emplace_back(at->second, k);
   }
+  // By instruction: the copy's C++ (instruction -1 for one after which the copy may leave).
+  std::vector<std::pair<int, std::string>> texts;
+  std::string body;
+  std::vector<std::pair<std::size_t, std::string>> resumes;  // the original's labels the copy leaves to
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto [from, k] = pieces[i];
+    const std::size_t to = i + 1 < pieces.size() ? pieces[i + 1].first : edgeAt;
+    std::string piece = code_.substr(from, to - from);
+    bool untested = false;
+    for (auto read = uncheckedReads_.rbegin(); read != uncheckedReads_.rend(); ++read) {
+      if (read->at < from || read->at >= to) continue;
+      if (read->at + read->checked.size() > to || code_.compare(read->at, read->checked.size(), read->checked) != 0) return;
+      piece.replace(read->at - from, read->checked.size(), read->unchecked);
+      untested = true;
+    }
+    if (piece.find(forgetVectorViews_) == std::string::npos || forgetVectorViews_.empty()) {
+      if (!leavesVectorViewsCurrent(piece)) return;
+      texts.emplace_back(k, std::move(piece));
+      continue;
+    }
+    // An instruction that forgets the views on every path would leave the copy each time it runs: the
+    // copy is for loops that leave it on rare paths only.
+    if (piece.find("\n    " + forgetVectorViews_ + "\n") != std::string::npos || piece.starts_with("    " + forgetVectorViews_ + "\n")) {
+      return;
+    }
+    // Every path of the instruction reaches its end (it branches nowhere), where the copy leaves.
+    const lsc::block::Instruction& instruction = layout_.instructions[static_cast<std::size_t>(k)].instruction;
+    if (untested || (k != loop.backEdge && (!fallsThrough(instruction.opcode) || !branchTargets(instruction).empty()))) return;
+    const std::uint32_t next = layout_.instructions[static_cast<std::size_t>(i + 1 < pieces.size() ? pieces[i + 1].second : index)].instruction.offset;
+    const std::string resume = "R" + num(next);
+    replaceAll(piece, forgetVectorViews_, forgetVectorViews_ + " leftLoopCopy = true;");
+    texts.emplace_back(-1, piece + "    if (leftLoopCopy) [[unlikely]] { leftLoopCopy = false; goto " + resume + "; }\n");
+    resumes.emplace_back(to, resume);
+  }
+  const std::string holds = holdSlotReads(loop, texts);
+  for (const auto& [k, text] : texts) body += text;
+  // A copy that reads nothing untested, keeps no slot's reference and never leaves would be the body again.
+  if (!counted && holds.empty() && resumes.empty()) return;
   std::string copy = copyHead + ":\n" + renamedLabels(body);
   // The poll: when its count runs out, it runs and the original takes over where it stands.
   const std::string pollNow = "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
@@ -146,7 +247,6 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   } else {
     copyEdge = "{ " + countedPoll(headLabel) + " goto " + copyHead + "; }";
   }
-  if (copy.find(forgetVectorViews_) != std::string::npos || !leavesVectorViewsCurrent(copy)) return;
   // The test of the reads, a view per vector with the farthest read.
   std::map<std::string, std::pair<int, int>> farthest;  // by view: the vector's register, the reach
   for (const auto& [offset, read] : loop.reads) {
@@ -165,11 +265,17 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
               rv(read.first, TypedForm::Atom) + ", " + sv(t - 1, TypedForm::Int) + ", " + sv(t, limitForm) + ", " +
               num(loop.stride) + ", " + num(read.second) + ")";
   }
-  const std::string guarded = "if (" + inside + ") goto " + copyHead + "; goto " + headLabel + ";";
+  std::string guarded = counted ? "if (" + inside + ") goto " + copyHead + "; goto " + headLabel + ";" : "goto " + copyHead + ";";
+  if (!holds.empty()) guarded = holds + " " + guarded;
   const std::string exit = "E" + num(edgeOffset);
   const std::string replaced = pollLabel >= 0 ? "{ " + guarded + " }" : "{ " + backEdge(edgeOffset) + " " + guarded + " }";
   code_.replace(code_.size() - tail.size() + 2, taken.size(), replaced);
   code_ += "    goto " + exit + ";\n" + copy + "    if (" + test + ") " + copyEdge + "\n" + exit + ":\n";
+  // The original's labels where the copy leaves, the last first (each moves the code after it). The
+  // copy forgets the views itself where it may change a vector, as the body does.
+  for (auto resume = resumes.rbegin(); resume != resumes.rend(); ++resume) code_.insert(resume->first, resume->second + ":\n");
+  leavesLoopCopies_ = leavesLoopCopies_ || !resumes.empty();
+  keptVectorViews_ = keptVectorViews_ || !resumes.empty();
 }
 
 }  // namespace lsaotc

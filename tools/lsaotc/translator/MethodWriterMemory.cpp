@@ -111,13 +111,6 @@ void MethodWriter::takeCountedLoopBody(int index) {
 
 namespace {
 
-// Every occurrence of from in text replaced by to.
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 // One iteration's C++ to repeat inside the back edge: without its labels (the loop's own entries
 // stay on the original), its accesses through the view without bounds tests, at int addresses (a
 // run's addresses lie inside the view, below 2^31).

@@ -50,12 +50,14 @@ TEST(ViewKeepingCallsTest, CallsOfMethodsThatLeaveViewsKeepThem) {
   EXPECT_TRUE(containsText(steps, "viewLength(vectorViewO")) << steps;
   EXPECT_TRUE(containsText(steps, "if (vexcore::aotCallerObserved(callee, vm)) [[unlikely]] { vectorViewO")) << steps;
   EXPECT_TRUE(containsText(steps, "} else {\n        vectorViewO")) << steps;
-  // The observed call, the path through the slot's code and the read's rare path.
+  // The observed call, the path through the slot's code and the read's rare path in the body; the
+  // call's two in the loop's copy (which reads the entry untested), each leaving for the body.
   std::size_t forgets = 0;
   for (std::size_t at = steps.find(".object = nullptr;"); at != std::string::npos; at = steps.find(".object = nullptr;", at + 1)) {
     ++forgets;
   }
-  EXPECT_EQ(forgets, 3u) << steps;
+  EXPECT_EQ(forgets, 5u) << steps;
+  EXPECT_TRUE(containsText(steps, ".object = nullptr; leftLoopCopy = true;")) << steps;
 }
 
 TEST(ViewKeepingCallsTest, CallsOfMethodsThatChangeAVectorKeepNoViews) {

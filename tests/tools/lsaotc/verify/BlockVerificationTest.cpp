@@ -700,12 +700,14 @@ TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
   EXPECT_NE(scale.find("vexcore::aot::typed::arraySet(object, "), std::string::npos) << scale;
   EXPECT_EQ(scale.find("vexcore::aot::getProperty("), std::string::npos) << scale;
   EXPECT_EQ(scale.find("vexcore::aot::setProperty("), std::string::npos) << scale;
-  // Two vectors, a view each; only the accesses' rare paths and the back edge forget them.
+  // Two vectors, a view each; only the accesses' rare paths and the back edge forget them (the store's
+  // in the loop's copy too, which leaves for the body after it).
   const std::string sum = definitionHolding(typed.source, "inView(vectorViewI2, object, ");
   ASSERT_FALSE(sum.empty()) << typed.source;
   EXPECT_NE(sum.find("inView(vectorViewN1, object, "), std::string::npos) << sum;
   EXPECT_NE(sum.find("viewsBackEdgeOnBudget(vm, env, pollBudget, vectorViewI2, vectorViewN1);"), std::string::npos) << sum;
-  EXPECT_EQ(occurrences(sum, "vectorViewI2.object = nullptr;"), 2u) << sum;
+  EXPECT_EQ(occurrences(sum, "vectorViewI2.object = nullptr;"), 3u) << sum;
+  EXPECT_EQ(occurrences(sum, "leftLoopCopy = true;"), 1u) << sum;
 }
 
 // Outside loops, reads of one vector with nothing called between them go through one view, which the
