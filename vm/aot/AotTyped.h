@@ -252,6 +252,13 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
     pelgc::RCObject* stored = objectPointer(value);
     pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
 }
+// A String slot's store of a value the translator proved a String or null: the string's pointer (null
+// as 0) with the collector's barrier alone, inline, where the slot's own write would test the value's
+// kind first, out of line.
+[[gnu::always_inline]] inline void writeProvenStringField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset, Atom value) {
+    pelgc::RCObject* stored = vexcore::isStringAtom(value) ? vexcore::atomString(value) : nullptr;
+    pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
+}
 // The same store of null (a list's link cut, a record's reference dropped), inline: the old referent,
 // if any, loses its count after the store; no referent gains one.
 [[gnu::always_inline]] inline void clearProvenObjectField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset) {

@@ -28,6 +28,7 @@ constexpr std::string_view kInlineCalls[] = {
     // Reference slots: reads, and the stores that need no conversion (the collector's barrier alone).
     "vexcore::aot::typed::readReferenceField", "vexcore::aot::typed::readAtomField",
     "vexcore::aot::typed::writeProvenObjectField", "vexcore::aot::typed::clearProvenObjectField",
+    "vexcore::aot::typed::writeProvenStringField",
     "vexcore::aot::typed::writeAtomField",
     // Conversions between natives, and natives to Atoms that need no allocation.
     "vexcore::aot::typed::boxInt", "vexcore::aot::typed::boxUint", "vexcore::aot::typed::boxBoolean",

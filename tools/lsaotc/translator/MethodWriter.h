@@ -424,6 +424,13 @@ class MethodWriter {
   // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
   // superConstructor): that constructor called on the receiver as a bound call; false for any other.
   bool superConstruct(const LaidOutInstruction& entry);
+  // The slot initialiser of the constructor `callee` that a direct call of it runs first on the
+  // instance `receiver`, as the constructor's invoke entry does: nothing where its class's template
+  // stores no value (defaultOffsets empty); only while an observer of calls watches where the
+  // constructor stores every default itself before anything can read the instance (storedFirst: a
+  // debugger stopping in the constructor may read them first); else always.
+  [[nodiscard]] static std::string slotInitializer(const std::vector<std::uint32_t>& defaultOffsets, bool storedFirst,
+                                                   const std::string& receiver);
   // A callsuper or callsupervoid bound to a method of the base class (VerifiedInstruction::superCall):
   // the base table's method called on the receiver as a bound call; false for any other.
   bool superCall(const LaidOutInstruction& entry);

@@ -667,6 +667,8 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
           line("  vexcore::aot::typed::clearProvenObjectField(st, object, " + num(slot.offset) + "); }");
         } else if (slot.storesProvenObject) {
           line("  vexcore::aot::typed::writeProvenObjectField(st, object, " + num(slot.offset) + ", " + stored + "); }");
+        } else if (slot.storesProvenString) {
+          line("  vexcore::aot::typed::writeProvenStringField(st, object, " + num(slot.offset) + ", " + stored + "); }");
         } else if (slot.storage == 0) {
           line("  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " + (slot.typed ? "true" : "false") +
                ", " + stored + "); }");
@@ -1101,13 +1103,8 @@ bool MethodWriter::boundConstruct(const LaidOutInstruction& entry) {
   line("    vexcore::ClassClosure* const classClosure = vexcore::aot::typed::classClosureOf(classObject);");
   line("    " + receiver + " = vexcore::aot::typed::newInstance(classClosure);");
   line("    if (vexcore::MethodEnv* const callee = classClosure->instanceTable()->init()) {");
-  // A direct call runs the constructor's slot initialiser first, as its invoke entry does, unless the
-  // constructor stores every slot default itself before anything can read the instance: then only an
-  // observer of calls (a debugger stopping in the constructor) may read them first.
-  const std::string initializer = "vexcore::aot::typed::initializeInstanceSlots(callee, " + receiver + ");";
   calleeCall(construct.constructor, b, d, false, "",
-             construct.storesDefaultsFirst ? "if (vm.callObserver() != nullptr) [[unlikely]] " + initializer
-                                           : initializer);
+             slotInitializer(construct.defaultOffsets, construct.storesDefaultsFirst, receiver));
   line("    }");
   line("  } else {");
   std::string unused;
@@ -1123,11 +1120,18 @@ bool MethodWriter::superConstruct(const LaidOutInstruction& entry) {
   const int b = d - 1 - static_cast<int>(call.argc);
   // The receiver is the constructor's own, proven an object; the arguments are above it.
   if (b < 0 || call.argc != entry.instruction.operands[0] || !isProvenObject(b) || isNative(before(b))) return false;
-  // A direct call runs the base constructor's slot initialiser first, as its invoke entry does.
   line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::baseConstructor(env);");
-  calleeCall(call, b, d, false, "", "vexcore::aot::typed::initializeInstanceSlots(callee, " + sv(b, TypedForm::Atom) + ");");
+  calleeCall(call, b, d, false, "",
+             slotInitializer(current_->baseDefaultOffsets, current_->baseStoresDefaultsFirst, sv(b, TypedForm::Atom)));
   line("}");
   return true;
+}
+
+std::string MethodWriter::slotInitializer(const std::vector<std::uint32_t>& defaultOffsets, bool storedFirst,
+                                          const std::string& receiver) {
+  if (defaultOffsets.empty()) return "";
+  const std::string initializer = "vexcore::aot::typed::initializeInstanceSlots(callee, " + receiver + ");";
+  return storedFirst ? "if (vm.callObserver() != nullptr) [[unlikely]] " + initializer : initializer;
 }
 
 bool MethodWriter::superCall(const LaidOutInstruction& entry) {

@@ -47,6 +47,9 @@ struct BoundSlot {
   bool storesProvenObject = false;
   // Such a store of null (the verifier's type of the value is the null type).
   bool storesNull = false;
+  // A store into a String slot at its offset of a value proven a String or null: the string's pointer
+  // is stored without the slot's conversion.
+  bool storesProvenString = false;
   // A read of a script global's slot that a class definition binds: it holds the class object once
   // the script has made it, and never changes after.
   bool classBinding = false;
@@ -207,9 +210,13 @@ struct VerifiedInstruction {
   // nothing: it is called only while an observer records calls).
   bool constructsObjectBase = false;
   // A constructsuper in a constructor of a class whose base is another class of the block: the base's
-  // constructor as a bound call (dispatch index unused), its callee fixed.
+  // constructor as a bound call (dispatch index unused), its callee fixed; the offsets of the slots
+  // whose declared initial values the base's template stores, and whether that constructor stores
+  // every one of them before anything can read the receiver (as BoundConstruct's).
   bool hasSuperConstruct = false;
   BoundCall superConstructor;
+  std::vector<std::uint32_t> baseDefaultOffsets;
+  bool baseStoresDefaultsFirst = false;
   // A callsuper or callsupervoid of a name bound to a method of the base class: that method as a
   // bound call (its dispatch index the base table's), its callee fixed.
   bool hasSuperCall = false;

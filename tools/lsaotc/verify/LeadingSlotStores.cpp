@@ -66,17 +66,26 @@ void LeadingSlotStores::slotStore(std::uint32_t offset, bool safe) {
 }
 
 void markConstructionsStoringDefaults(VerifiedBlock& block) {
+    // Whether the constructor, a method of the block, stores every slot at offsets in its leading run.
+    const auto storesFirst = [&block](std::int32_t constructor, const std::vector<std::uint32_t>& offsets) {
+        if (constructor < 0) return false;
+        const auto callee = block.find(static_cast<std::uint32_t>(constructor));
+        if (callee == block.end()) return false;
+        const std::vector<std::uint32_t>& stored = callee->second.leadingSlotStores;
+        return std::all_of(offsets.begin(), offsets.end(), [&](std::uint32_t offset) {
+            return std::find(stored.begin(), stored.end(), offset) != stored.end();
+        });
+    };
     for (auto& [index, method] : block) {
         for (auto& [pc, instruction] : method.instructions) {
-            if (!instruction.hasConstruct) continue;
-            BoundConstruct& construct = instruction.construct;
-            const auto callee = block.find(static_cast<std::uint32_t>(construct.constructor.calleeMethod));
-            if (construct.constructor.calleeMethod < 0 || callee == block.end()) continue;
-            const std::vector<std::uint32_t>& stored = callee->second.leadingSlotStores;
-            construct.storesDefaultsFirst =
-                std::all_of(construct.defaultOffsets.begin(), construct.defaultOffsets.end(), [&](std::uint32_t offset) {
-                    return std::find(stored.begin(), stored.end(), offset) != stored.end();
-                });
+            if (instruction.hasConstruct) {
+                BoundConstruct& construct = instruction.construct;
+                construct.storesDefaultsFirst = storesFirst(construct.constructor.calleeMethod, construct.defaultOffsets);
+            }
+            if (instruction.hasSuperConstruct) {
+                instruction.baseStoresDefaultsFirst =
+                    storesFirst(instruction.superConstructor.calleeMethod, instruction.baseDefaultOffsets);
+            }
         }
     }
 }

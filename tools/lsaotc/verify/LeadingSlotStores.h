@@ -38,7 +38,8 @@ private:
 };
 
 // Marks each construction of the block whose constructor (a method of the block) stores every slot
-// default of its class in its leading run.
+// default of its class in its leading run, and each constructsuper whose base constructor does so for
+// the base class's defaults.
 void markConstructionsStoringDefaults(VerifiedBlock& block);
 
 }  // namespace lsaotc

@@ -448,12 +448,18 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         instruction.slot = boundSlotOf(objectType, operand, formOf(type), stores, provenStore)
                                .value_or(BoundSlot{operand, formOf(type), false, 0, 0, false});
         instruction.slot.storesNull = instruction.slot.storesProvenObject && isNullType(startType(0));
+        instruction.slot.storesProvenString =
+            stores && instruction.slot.hasOffset &&
+            instruction.slot.storage == static_cast<std::uint8_t>(vexcore::SlotStorage::kString) &&
+            (isNullType(startType(0)) || textKindOf(startType(0)) == TextKind::String);
         if (stores && bindings != nullptr && operand < bindings->slotCount()) {
             // A number or Boolean into a native slot converts without running code; an untyped slot
-            // takes any value as it is, a class-typed one a value proven of its class.
+            // takes any value as it is, a class-typed one a value proven of its class, a String one a
+            // value proven a string or null.
             const vexcore::SlotStorage storage = bindings->slotStorage(operand);
-            const bool safe = storageForm(storage) != TypedForm::Atom ? formOf(startType(0)) != TypedForm::Atom
-                                                                      : storage == vexcore::SlotStorage::kAtom || provenStore;
+            const bool safe = storageForm(storage) != TypedForm::Atom
+                                  ? formOf(startType(0)) != TypedForm::Atom
+                                  : storage == vexcore::SlotStorage::kAtom || provenStore || instruction.slot.storesProvenString;
             leadingStores_.slotStore(bindings->slotOffset(operand), safe);
             // The store of a vector proven of the slot's Vector type.
             const std::optional<BoundSlot> proven = boundSlotOf(objectType, operand, TypedForm::Atom, true, true);
@@ -471,6 +477,7 @@ void VerifiedTypesRecorder::recordSuperConstruct(uint32_t pc, uint32_t argc) {
     VerifiedInstruction& instruction = method_->instructions[pc];
     instruction.hasSuperConstruct = true;
     instruction.superConstructor = exactCallOf(baseConstructor_, 0, argc);
+    instruction.baseDefaultOffsets = slotDefaultOffsets(baseConstructor_->declaringTraits());
 }
 
 BoundCall VerifiedTypesRecorder::exactCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const {

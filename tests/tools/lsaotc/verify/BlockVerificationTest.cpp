@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,35 @@ std::vector<const BoundCall*> intCallsOf(const VerifiedBlock& types) {
     }
   }
   return calls;
+}
+
+// The slot defaults a construction or a base constructor call records, picked from an instruction:
+// the call's argument count, whether its constructor stores every default first, how many there are.
+struct RecordedDefaults {
+  std::uint32_t argc = 0;
+  bool storedFirst = false;
+  std::size_t count = 0;
+};
+using DefaultsByArgumentCount = std::map<std::uint32_t, std::pair<bool, std::size_t>>;
+
+// The source compiled and verified, and of each instruction that pick records defaults for, those
+// defaults by the call's argument count (empty, after a failed expectation, when a step fails).
+DefaultsByArgumentCount recordedDefaults(const std::string& source,
+                                         const std::function<std::optional<RecordedDefaults>(const VerifiedInstruction&)>& pick) {
+  const std::vector<std::uint8_t> bytes = compileBytes(source);
+  std::string failure;
+  const std::optional<VerifiedBlock> types = bytes.empty() ? std::nullopt : verifyBlockTypes(bytes, {}, failure);
+  EXPECT_TRUE(types.has_value()) << failure;
+  DefaultsByArgumentCount seen;
+  if (!types) return seen;
+  for (const auto& [method, verified] : *types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (const std::optional<RecordedDefaults> recorded = pick(instruction)) {
+        seen[recorded->argc] = {recorded->storedFirst, recorded->count};
+      }
+    }
+  }
+  return seen;
 }
 
 // A source compiled, verified and translated twice: typed (with the verifier's record) and untyped
@@ -184,7 +214,7 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
 // way), and only those: not a default read first, one left unstored, or one stored from an untyped
 // value (its valueOf runs code). Constructions are told apart by their argument counts.
 TEST(BlockVerificationTest, ConstructionsSkipOnlyDefaultsTheirConstructorStoresFirst) {
-  const std::vector<std::uint8_t> bytes = compileBytes(
+  const std::string source =
       "class Full { public var x:Number = 1; public var n:int = 2; public var s:String;\n"
       "  public function Full(x:int, n:Number) { this.x = x; this.n = n; s = \"t\"; } }\n"
       "class Reads { public var x:Number = 1; public var seen:Number;\n"
@@ -199,22 +229,15 @@ TEST(BlockVerificationTest, ConstructionsSkipOnlyDefaultsTheirConstructorStoresF
       "var reads:Reads = new Reads(1);\n"
       "var missing:Missing = new Missing(1, 2, 3);\n"
       "var untyped:Untyped = new Untyped(1, 2, 3, 4);\n"
-      "var bare:Bare = new Bare(1, true, 3, 4, 5);\n");
-  ASSERT_FALSE(bytes.empty());
-  std::string failure;
-  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
-  ASSERT_TRUE(types.has_value()) << failure;
+      "var bare:Bare = new Bare(1, true, 3, 4, 5);\n";
   // By argument count: whether the construction skips the defaults, and how many defaults there are.
-  std::map<std::uint32_t, std::pair<bool, std::size_t>> seen;
-  for (const auto& [method, verified] : *types) {
-    for (const auto& [offset, instruction] : verified.instructions) {
-      if (!instruction.hasConstruct) continue;
-      const BoundConstruct& construct = instruction.construct;
-      seen[construct.constructor.argc] = {construct.storesDefaultsFirst, construct.defaultOffsets.size()};
-    }
-  }
-  const std::map<std::uint32_t, std::pair<bool, std::size_t>> expected = {
-      {2, {true, 2}}, {1, {false, 2}}, {3, {false, 2}}, {4, {false, 1}}, {5, {true, 2}}};
+  const DefaultsByArgumentCount seen = recordedDefaults(source, [](const VerifiedInstruction& instruction) {
+    const BoundConstruct& construct = instruction.construct;
+    return instruction.hasConstruct ? std::optional<RecordedDefaults>({construct.constructor.argc, construct.storesDefaultsFirst,
+                                                                       construct.defaultOffsets.size()})
+                                    : std::nullopt;
+  });
+  const DefaultsByArgumentCount expected = {{2, {true, 2}}, {1, {false, 2}}, {3, {false, 2}}, {4, {false, 1}}, {5, {true, 2}}};
   EXPECT_EQ(seen, expected);
 }
 
@@ -348,6 +371,72 @@ TEST(BlockVerificationTest, BaseConstructorCallsAreBoundWhereTheBaseIsOfTheBlock
   EXPECT_EQ(call.argc, 1u);
   EXPECT_EQ(call.params, (std::vector<TypedForm>{TypedForm::Number, TypedForm::Int}));
   EXPECT_EQ(call.defaults, (std::vector<std::uint64_t>{3}));
+}
+
+// A constructsuper records the slot values its base class declares (those a zero-filled instance
+// does not hold already) and whether the base constructor stores every one of them before anything
+// can read the instance: none for a base without declared values, stored first by a base based on
+// Object that stores them from its parameters at once (a String among them), not by one that reads
+// one first (a Number declared without a value holds NaN) or by one whose own base is another class.
+// Calls are told apart by their argument counts.
+TEST(BlockVerificationTest, BaseConstructorCallsRecordTheBaseDefaultsAndWhetherTheBaseStoresThemFirst) {
+  const std::string source =
+      "class Bare { public var a:int; public var b:String; public var c:Bare;\n"
+      "  public function Bare(a:int) { this.a = a; } }\n"
+      "class First { public var x:Number = 1; public var s:String = \"d\";\n"
+      "  public function First(x:Number, s:String) { this.x = x; this.s = s; } }\n"
+      "class Reads { public var x:Number = 1; public var seen:Number;\n"
+      "  public function Reads(x:Number, y:Number, z:Number) { seen = this.x; this.x = x; } }\n"
+      "class Upper extends Bare { public var u:int = 3;\n"
+      "  public function Upper(a:int, b:int, c:int, d:int) { super(a); u = b; } }\n"
+      "class OnBare extends Bare { public function OnBare() { super(1); } }\n"
+      "class OnFirst extends First { public function OnFirst() { super(2, \"t\"); } }\n"
+      "class OnReads extends Reads { public function OnReads() { super(1, 2, 3); } }\n"
+      "class OnUpper extends Upper { public function OnUpper() { super(1, 2, 3, 4); } }\n"
+      "var made:Array = [new OnBare(), new OnFirst(), new OnReads(), new OnUpper()];\n";
+  // By argument count: whether the base stores its values first, and how many it declares.
+  const DefaultsByArgumentCount seen = recordedDefaults(source, [](const VerifiedInstruction& instruction) {
+    return instruction.hasSuperConstruct
+               ? std::optional<RecordedDefaults>({instruction.superConstructor.argc, instruction.baseStoresDefaultsFirst,
+                                                  instruction.baseDefaultOffsets.size()})
+               : std::nullopt;
+  });
+  // Upper's own call of Bare (one argument) is recorded as OnBare's is.
+  const DefaultsByArgumentCount expected = {{1, {true, 0}}, {2, {true, 2}}, {3, {false, 2}}, {4, {false, 1}}};
+  EXPECT_EQ(seen, expected);
+}
+
+// A store into a String slot is proven where the value is known to be a string or null (a String
+// parameter or result, a joined text, the null literal), and not for a value of another type (an
+// untyped value, an Object), which the slot's own write converts. Told apart by the slot's
+// offset, in the order of the declarations.
+TEST(BlockVerificationTest, StringSlotStoresAreProvenOnlyForStringsAndNull) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "class Holder { public var fromParameter:String; public var fromJoin:String; public var fromNull:String;\n"
+      "  public var fromCall:String; public var fromAny:String; public var fromObject:String;\n"
+      "  public function text():String { return \"t\"; }\n"
+      "  public function Holder(s:String, a:*, o:Object) {\n"
+      "    fromParameter = s; fromJoin = s + \"x\"; fromNull = null; fromCall = text();\n"
+      "    fromAny = a; fromObject = o; } }\n"
+      "var h:Holder = new Holder(\"s\", 1, {});\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  // The proven stores by slot offset, in the order of the slots.
+  std::map<std::uint32_t, bool> proven;
+  for (const auto& [method, verified] : *types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (instruction.hasSlot && instruction.slot.hasOffset &&
+          instruction.slot.storage == static_cast<std::uint8_t>(vexcore::SlotStorage::kString) &&
+          instruction.after.stackDepth + 2 == instruction.before.stackDepth) {
+        proven[instruction.slot.offset] = instruction.slot.storesProvenString;
+      }
+    }
+  }
+  std::vector<bool> inOrder;
+  for (const auto& [offset, isProven] : proven) inOrder.push_back(isProven);
+  EXPECT_EQ(inOrder, (std::vector<bool>{true, true, true, true, false, false}));
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
