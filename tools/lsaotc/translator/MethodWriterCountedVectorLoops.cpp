@@ -14,7 +14,10 @@
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
-#include <regex>
+#include <cctype>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "tools/lsaotc/translator/InlineOperations.h"
 #include "tools/lsaotc/translator/LinkedCalls.h"
@@ -26,6 +29,55 @@ namespace lsaotc {
 namespace {
 
 using vexcore::Opcode;
+
+// The functions named in code as NAME_from(...): the caller entries of methods of the block.
+[[nodiscard]] std::vector<std::string> callerEntryNames(std::string_view code) {
+  constexpr std::string_view kSuffix = "_from(";
+  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  std::vector<std::string> names;
+  for (std::size_t at = code.find(kSuffix); at != std::string_view::npos; at = code.find(kSuffix, at + kSuffix.size())) {
+    std::size_t start = at;
+    while (start > 0 && isNameChar(code[start - 1])) --start;
+    while (start < at && std::isdigit(static_cast<unsigned char>(code[start])) != 0) ++start;
+    if (start < at) names.emplace_back(code.substr(start, at - start));
+  }
+  return names;
+}
+
+// A line that reads a reference slot of the object in a stack slot back into that stack slot:
+// "    s[N] = vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(s[N]), OFFSET, STORAGE);\n".
+struct SlotRead {
+  std::string stackSlot;
+  std::string offset;
+  std::string storage;
+};
+[[nodiscard]] std::optional<SlotRead> slotReadOf(std::string_view line) {
+  const auto digits = [&line](std::size_t at) {
+    std::size_t end = at;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])) != 0) ++end;
+    return end;
+  };
+  const auto skip = [&line](std::size_t at, std::string_view text) {
+    return line.substr(at, text.size()) == text ? at + text.size() : std::string_view::npos;
+  };
+  std::size_t at = skip(0, "    s[");
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t end = digits(at);
+  if (end == at || end >= line.size() || line[end] != ']') return std::nullopt;
+  const std::string_view stackSlot = line.substr(4, end + 1 - 4);
+  at = skip(end + 1, " = vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(");
+  if (at == std::string_view::npos || (at = skip(at, stackSlot)) == std::string_view::npos ||
+      (at = skip(at, "), ")) == std::string_view::npos) {
+    return std::nullopt;
+  }
+  end = digits(at);
+  if (end == at) return std::nullopt;
+  const std::string_view offset = line.substr(at, end - at);
+  if ((at = skip(end, ", ")) == std::string_view::npos) return std::nullopt;
+  end = digits(at);
+  if (end == at || line.substr(end) != ");\n") return std::nullopt;
+  return SlotRead{std::string(stackSlot), std::string(offset), std::string(line.substr(at, end - at))};
+}
 
 // The copy's name for a label of the body.
 [[nodiscard]] std::string copyLabel(std::string_view label) { return "U" + std::string(label.substr(1)); }
@@ -114,9 +166,7 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
   // is written before some of them are known): a function of another part, or a copy of one, is
   // never taken for one that does.
   std::string keep;
-  static const std::regex byName("([A-Za-z_][A-Za-z0-9_]*)_from\\(");
-  for (auto call = std::sregex_iterator(copy.begin(), copy.end(), byName); call != std::sregex_iterator(); ++call) {
-    const std::string function = (*call)[1].str();
+  for (const std::string& function : callerEntryNames(copy)) {
     const auto method = std::find_if(namedCallees_.begin(), namedCallees_.end(), [&](std::uint32_t m) {
       return methodFunctionName(m) == function && nameable_[m] == NameableMethod::kOwnPart;
     });
@@ -135,19 +185,17 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
   }
   // A slot read as the body wrote it, of the receiver just read: the copy's entry reads the slot once,
   // and the copy takes that value where every callee keeps it.
-  static const std::regex slotRead(
-      "    (s\\[[0-9]+\\]) = vexcore::aot::typed::readReferenceField\\(vexcore::aot::typed::provenObject\\(\\1\\), ([0-9]+), ([0-9]+)\\);\n");
   std::string holds;
   for (auto& [k, text] : texts) {
-    std::smatch read;
-    if (k <= loop.head || !std::regex_match(text, read, slotRead)) continue;
+    const std::optional<SlotRead> read = k > loop.head ? slotReadOf(text) : std::nullopt;
+    if (!read) continue;
     const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
     const int object = localRead(layout_.instructions[static_cast<std::size_t>(k - 1)].instruction);
     if (entry.branchTarget || object != 0 || current_->before.local(object) != TypedForm::Atom || !trustsNullProofs_) continue;
-    const std::string held = "heldSlot" + num(object) + "_" + read[2].str();
-    const std::string slotOf = read[2].str() + ", " + read[3].str() + ")";
-    const std::string reread = "vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(" + read[1].str() + "), " + slotOf;
-    text = "    " + read[1].str() + " = " + (keep.empty() ? held : "(true" + keep + ") ? " + held + " : " + reread) + ";\n";
+    const std::string held = "heldSlot" + num(object) + "_" + read->offset;
+    const std::string slotOf = read->offset + ", " + read->storage + ")";
+    const std::string reread = "vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(" + read->stackSlot + "), " + slotOf;
+    text = "    " + read->stackSlot + " = " + (keep.empty() ? held : "(true" + keep + ") ? " + held + " : " + reread) + ";\n";
     if (holds.find(held + " =") != std::string::npos) continue;
     const std::string register_ = rv(object, TypedForm::Atom);
     holds += held + " = vexcore::aot::typed::readReferenceField(vexcore::aot::typed::provenObject(" + register_ + "), " + slotOf + ";";
