@@ -10,7 +10,10 @@
 // read, takes the next iteration. A loop that calls only methods inlined by name that leave views
 // true, with no counted read, is copied too: the copy holds a reference slot of the receiver (its
 // vector, say) in a local from its entry on, where nothing it runs stores a reference slot, so that
-// the C++ compiler keeps it, its view and what it proved of them across iterations.
+// the C++ compiler keeps it, its view and what it proved of them across iterations. The copy's entry
+// also finds no observer watching calls, where the copy would test one (its calls then test none),
+// and a counter compared with a vector's length at or above zero (its back edge compares the length
+// alone).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -51,6 +54,12 @@ using vexcore::Opcode;
 // kind's letter, the register).
 [[nodiscard]] bool viewsRegister(const std::string& view, int register_) {
   return view.size() > 11 && view.substr(11) == num(register_);
+}
+
+// A call of a function's caller entry by name (its name the first group).
+[[nodiscard]] const std::regex& callByName() {
+  static const std::regex byName("([A-Za-z_][A-Za-z0-9_]*)_from\\(");
+  return byName;
 }
 
 }  // namespace
@@ -114,13 +123,10 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
   // is written before some of them are known): a function of another part, or a copy of one, is
   // never taken for one that does.
   std::string keep;
-  static const std::regex byName("([A-Za-z_][A-Za-z0-9_]*)_from\\(");
-  for (auto call = std::sregex_iterator(copy.begin(), copy.end(), byName); call != std::sregex_iterator(); ++call) {
+  for (auto call = std::sregex_iterator(copy.begin(), copy.end(), callByName()); call != std::sregex_iterator(); ++call) {
     const std::string function = (*call)[1].str();
-    const auto method = std::find_if(namedCallees_.begin(), namedCallees_.end(), [&](std::uint32_t m) {
-      return methodFunctionName(m) == function && nameable_[m] == NameableMethod::kOwnPart;
-    });
-    if (method == namedCallees_.end()) return "";
+    const std::optional<std::uint32_t> method = ownPartCallee(function);
+    if (!method) return "";
     referenceTestedCallees_.insert(*method);
     if (keep.find(function + "_keepsReferences") == std::string::npos) keep += " && " + function + "_keepsReferences";
   }
@@ -154,6 +160,35 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
     heldSlots_.insert(held);
   }
   return holds;
+}
+
+std::optional<std::uint32_t> MethodWriter::ownPartCallee(const std::string& function) const {
+  const auto method = std::find_if(namedCallees_.begin(), namedCallees_.end(), [&](std::uint32_t m) {
+    return methodFunctionName(m) == function && nameable_[m] == NameableMethod::kOwnPart;
+  });
+  return method == namedCallees_.end() ? std::nullopt : std::optional{*method};
+}
+
+bool MethodWriter::callUnobserved(std::string& copy) {
+  // A call's test, with what it does when an observer watches (forget the views, leave the copy).
+  static const std::regex observerTest(" *if \\(vexcore::aotCallerObserved\\(callee, vm\\)\\) \\[\\[unlikely\\]\\] \\{[^\n]*\\}\n");
+  bool tested = std::regex_search(copy, observerTest);
+  copy = std::regex_replace(copy, observerTest, "");
+  std::string out;
+  std::size_t from = 0;
+  for (auto call = std::sregex_iterator(copy.begin(), copy.end(), callByName()); call != std::sregex_iterator(); ++call) {
+    const std::string function = (*call)[1].str();
+    const std::optional<std::uint32_t> method = ownPartCallee(function);
+    if (!method) continue;
+    unobservedCallees_.insert(*method);
+    tested = true;
+    const auto at = static_cast<std::size_t>(call->position(0));
+    out.append(copy, from, at - from);
+    out += function + "_fromUnobserved(";
+    from = at + static_cast<std::size_t>(call->length(0));
+  }
+  copy = out + copy.substr(from);
+  return tested;
 }
 
 void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
@@ -231,6 +266,9 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   // A copy that reads nothing untested, keeps no slot's reference and never leaves would be the body again.
   if (!counted && holds.empty() && resumes.empty()) return;
   std::string copy = copyHead + ":\n" + renamedLabels(body);
+  // Nothing in the copy sets an observer of calls and runs on (a call out of line leaves it, and so
+  // does a poll that fires, whose interrupt's handler may set one): its entry tests for one once.
+  const bool unobserved = callUnobserved(copy);
   // The poll: when its count runs out, it runs and the original takes over where it stands.
   const std::string pollNow = "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
   const auto countedPoll = [&](const std::string& resume) {
@@ -265,12 +303,22 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
               rv(read.first, TypedForm::Atom) + ", " + sv(t - 1, TypedForm::Int) + ", " + sv(t, limitForm) + ", " +
               num(loop.stride) + ", " + num(read.second) + ")";
   }
-  std::string guarded = counted ? "if (" + inside + ") goto " + copyHead + "; goto " + headLabel + ";" : "goto " + copyHead + ";";
+  // A counter that the copy's entry finds >= 0 stays so in the copy, where it only grows by its
+  // stride below a vector's length (below 2^27): its back edge compares it with the length alone.
+  std::string copyTest = test;
+  const std::string negative = sv(t - 1, TypedForm::Int) + " < 0 || ";
+  if (loop.stride > 0 && limitForm == TypedForm::Uint && test.starts_with(negative)) {
+    copyTest.erase(0, negative.size());
+    // (With counted reads, countedReadsInside tests that.)
+    if (!counted) inside = sv(t - 1, TypedForm::Int) + " >= 0";
+  }
+  if (unobserved) inside = "vm.callObserver() == nullptr" + (inside.empty() ? "" : " && " + inside);
+  std::string guarded = inside.empty() ? "goto " + copyHead + ";" : "if (" + inside + ") goto " + copyHead + "; goto " + headLabel + ";";
   if (!holds.empty()) guarded = holds + " " + guarded;
   const std::string exit = "E" + num(edgeOffset);
   const std::string replaced = pollLabel >= 0 ? "{ " + guarded + " }" : "{ " + backEdge(edgeOffset) + " " + guarded + " }";
   code_.replace(code_.size() - tail.size() + 2, taken.size(), replaced);
-  code_ += "    goto " + exit + ";\n" + copy + "    if (" + test + ") " + copyEdge + "\n" + exit + ":\n";
+  code_ += "    goto " + exit + ";\n" + copy + "    if (" + copyTest + ") " + copyEdge + "\n" + exit + ":\n";
   // The original's labels where the copy leaves, the last first (each moves the code after it). The
   // copy forgets the views itself where it may change a vector, as the body does.
   for (auto resume = resumes.rbegin(); resume != resumes.rend(); ++resume) code_.insert(resume->first, resume->second + ":\n");
