@@ -5,7 +5,11 @@
 // entry whose method runs out of line and pushes to the vector, replaces the field's vector or
 // empties it, a small inlined method that replaces the field's vector itself, a null entry, an error
 // thrown by an inlined method, and a limit read before the loop that runs past the vector's end. The
-// interpreter's output is the reference for both modes.
+// interpreter's output is the reference for both modes. Then what the copy takes as true from its
+// entry on: a counter at or above zero (one that starts below, one that steps by two), and no
+// observer of calls (once the sampler watches, the loop's every call is observed and counted).
+
+import lumio.sampler.*;
 
 function report(label:String, e:Error):void { trace(label, "->", e.errorID, e.message); }
 
@@ -57,6 +61,16 @@ class List {
       ran = i;
       steps[i].run(this);
     }
+  }
+  // From a start that may lie below zero: the entries from 0 on run.
+  public function runFrom(start:int):void {
+    for (var i:int = start; i < steps.length; i++) {
+      ran++;
+      if (i >= 0) steps[i].run(this);
+    }
+  }
+  public function runEven():void {
+    for (var i:int = 0; i < steps.length; i += 2) steps[i].run(this);
   }
   // The limit read once, before the loop: entries past the vector's end are an error.
   public function runTo(limit:int):void {
@@ -203,3 +217,26 @@ list = new List();
 list.steps.push(new Plus(c[0], 1), new Twice(c[0]));
 attempt("to 2", function():void { list.runTo(2); }, function():String { return list.ran + " " + list.steps.length; }, c);
 attempt("to 5", function():void { list.runTo(5); }, function():String { return list.ran + " " + list.steps.length; }, c);
+
+// A counter from below zero (the entries from 0 on run), past the poll's count, and one that steps by two.
+c = cells(2);
+list = new List();
+for (k = 0; k < 2500; k++) list.steps.push(new Plus(c[k % 2], 1));
+list.runFrom(-3);
+trace("from -3", list.ran, values(c));
+list.ran = 0;
+list.runFrom(-2000);
+trace("from -2000", list.ran, values(c));
+list.runFrom(2400);
+trace("from 2400", list.ran, values(c));
+list.runEven();
+trace("even", values(c));
+
+// Last, as the sampler then watches every call to the end: once it watches, each call of the loop is
+// observed.
+const counted:Plus = new Plus(c[0], 1);
+const before:int = getInvocationCount(counted, new QName("", "run"));
+list = new List();
+for (k = 0; k < 1500; k++) list.steps.push(k % 2 == 0 ? counted : new Twice(c[1]));
+list.runAll();
+trace("watched", getInvocationCount(counted, new QName("", "run")) - before, values(c));

@@ -293,7 +293,16 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
       if (method.typed && !method.inlinedIntoCallers) named[index] = linked[index] = true;
     }
   }
-  // Each function, then its callers' entry where a caller of the same part names it, and its linked
+  // The methods a loop copy calls through their unobserved callers' entries.
+  std::vector<bool> calledUnobserved(methodCount, false);
+  for (const auto& [index, method] : translated) {
+    for (const std::uint32_t callee : method.unobservedCallees) calledUnobserved[callee] = true;
+  }
+  const auto callerEntries = [&](std::uint32_t index, const TranslatedMethod& method) {
+    return std::pair{method.callerEntryDeclaration + (calledUnobserved[index] ? method.unobservedCallerEntryDeclaration : ""),
+                     method.callerEntryCode + (calledUnobserved[index] ? method.unobservedCallerEntryCode : "")};
+  };
+  // Each function, then its callers' entries where a caller of the same part names it, and its linked
   // entry where a caller of another part does; the copies a part calls after its own functions.
   std::vector<const TranslatedMethod*> methodOf(methodCount, nullptr);
   for (const auto& [index, method] : translated) {
@@ -302,8 +311,9 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     out.declarations[part] += method.declaration;
     out.definitions[part] += method.code;
     if (named[index]) {
-      out.declarations[part] += method.callerEntryDeclaration;
-      out.definitions[part] += method.callerEntryCode;
+      const auto [declarations, definitions] = callerEntries(index, method);
+      out.declarations[part] += declarations;
+      out.definitions[part] += definitions;
     }
     if (linked[index]) out.definitions[part] += linkedDefinition(method.linkedEntry);
     out.definitions[part] += "\n";
@@ -331,8 +341,9 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
   for (std::size_t part = 0; part < copiedBy.size(); ++part) {
     for (const std::uint32_t callee : copiedBy[part]) {
       const TranslatedMethod& method = *methodOf[callee];
-      const CopiedFunctionText copy = copiedFunctionText(options.name, callee, method.declaration + method.callerEntryDeclaration,
-                                                         method.code + method.callerEntryCode);
+      const auto [declarations, definitions] = callerEntries(callee, method);
+      const CopiedFunctionText copy =
+          copiedFunctionText(options.name, callee, method.declaration + declarations, method.code + definitions);
       out.declarations[part] += copy.declarations;
       out.definitions[part] += copy.definitions + "\n";
     }

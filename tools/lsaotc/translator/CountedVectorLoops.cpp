@@ -31,6 +31,23 @@ using vexcore::Opcode;
   return true;
 }
 
+// The register whose read pushes the left operand of the iflt at layout index backEdge, with no join
+// after it: the instructions between push the limit (a register's read, then reads that each take
+// the value on top and push one in its place); -1 for another shape.
+[[nodiscard]] int comparedRegister(const StackLayout& layout, int head, int backEdge) {
+  const int slot = layout.instructions[static_cast<std::size_t>(backEdge)].stackDepth - 2;
+  for (int k = backEdge - 1; k >= head; --k) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(k)];
+    if (layout.instructions[static_cast<std::size_t>(k + 1)].branchTarget) return -1;
+    if (entry.stackDepth == slot) return localRead(entry.instruction);
+    const bool pushes = localRead(entry.instruction) >= 0;
+    const bool replacesTop = entry.instruction.opcode == Opcode::GetProperty &&
+                             layout.instructions[static_cast<std::size_t>(k + 1)].stackDepth == entry.stackDepth;
+    if (entry.stackDepth < slot + (pushes ? 1 : 2) || (!pushes && !replacesTop)) return -1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::optional<CountedVectorLoop> loopWithoutInnerLoopAt(const StackLayout& layout, const VerifiedMethod& types, int backEdge) {
@@ -47,6 +64,21 @@ std::optional<CountedVectorLoop> loopWithoutInnerLoopAt(const StackLayout& layou
   CountedVectorLoop loop;
   loop.head = *head;
   loop.backEdge = backEdge;
+  // Its counter, where the register compared at the back edge stays an int that the body writes once,
+  // as i += k with a constant k > 0.
+  const int counter = comparedRegister(layout, *head, backEdge);
+  int write = -1;
+  for (int k = *head; k < backEdge && counter >= 0; ++k) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(k)];
+    if (types.instructions.at(entry.instruction.offset).before.local(counter) != TypedForm::Int) return loop;
+    for (const int register_ : writtenRegisters(entry.instruction)) {
+      if (register_ == counter && write >= 0) return loop;
+      if (register_ == counter) write = k;
+    }
+  }
+  if (write < 0) return loop;
+  loop.counter = counter;
+  loop.stride = strideOfCounterWrite(layout, write, counter);
   return loop;
 }
 

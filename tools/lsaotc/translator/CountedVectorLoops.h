@@ -32,7 +32,7 @@ struct CountedVectorLoop {
   int head = 0;      // layout index of the back edge's target, the body's first instruction
   int backEdge = 0;  // layout index of the iflt
   int counter = 0;   // register i
-  int stride = 0;    // k
+  int stride = 0;    // k (0 where a loop without counted reads has no such counter)
   std::map<std::uint32_t, CountedVectorRead> reads;  // by the getproperty's offset
   // Where the limit is a vector's length: the vector's register and the length read's offset.
   int limitVector = -1;
@@ -41,7 +41,8 @@ struct CountedVectorLoop {
 
 // The loop whose back edge is the backward iflt at layout index backEdge, when its body has no loop
 // of its own: its head and back edge, with no counted reads (a loop the translator copies for the
-// facts it finds true at the back edge, MethodWriter::addCountedVectorLoop).
+// facts it finds true at the back edge, MethodWriter::addCountedVectorLoop), and its counter and
+// stride where the iflt compares a counter of the form with its limit.
 [[nodiscard]] std::optional<CountedVectorLoop> loopWithoutInnerLoopAt(const StackLayout& layout, const VerifiedMethod& types,
                                                                       int backEdge);
 

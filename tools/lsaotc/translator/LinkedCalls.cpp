@@ -43,7 +43,8 @@ std::string renamedToCopy(const std::string& text, std::uint32_t methodIndex, co
       return text.compare(end, suffix.size(), suffix) == 0 &&
              (end + suffix.size() == text.size() || !isNameChar(text[end + suffix.size()]));
     };
-    const bool ends = end == text.size() || !isNameChar(text[end]) || entry("_unobserved") || entry("_observed") || entry("_from");
+    const bool ends = end == text.size() || !isNameChar(text[end]) || entry("_unobserved") || entry("_observed") || entry("_from") ||
+                      entry("_fromUnobserved");
     if (!starts || !ends) continue;
     out.append(text, from, at - from);
     out += copy;

@@ -774,6 +774,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
   out.inlineTestedCallees.assign(inlineTestedCallees_.begin(), inlineTestedCallees_.end());
   out.referenceTestedCallees.assign(referenceTestedCallees_.begin(), referenceTestedCallees_.end());
+  out.unobservedCallees.assign(unobservedCallees_.begin(), unobservedCallees_.end());
   out.environmentTestedCallees.assign(environmentTestedCallees_.begin(), environmentTestedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
   out.dependencyCallees.assign(dependencyCallees_.begin(), dependencyCallees_.end());
@@ -792,11 +793,18 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   for (int i = 0; i <= paramCount; ++i) arguments += "p" + num(i) + ", ";
   if (signature.takesRest) arguments += "rest, restCount, ";
   arguments += "env";
+  // Beside it, the entry of a caller that found no observer watching calls (a loop's copy, which
+  // tests that once on its entry, MethodWriter::addCountedVectorLoop): the body with no test.
+  const std::string fromName = " " + name + "_from(";
+  std::string unobservedCaller = "[[gnu::always_inline]] " + fromCaller;
+  unobservedCaller.replace(unobservedCaller.find(fromName), fromName.size(), " " + name + "_fromUnobserved(");
   out.callerEntryDeclaration = fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
+  out.unobservedCallerEntryDeclaration = unobservedCaller.substr(0, unobservedCaller.size() - 3) + ";\n";
   out.linkedEntry = linkedEntryText(fromCaller, name, arguments, signature.passesCoreInRegister());
   if (!observedApart) {
     out.code = head + code_ + "}\n";
     out.callerEntryCode = fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
+    out.unobservedCallerEntryCode = unobservedCaller + "    return " + name + "_from(" + arguments + ", caller);\n}\n";
     return true;
   }
   // A small frameless body is inlined, with its caller entry, wherever a compiled caller calls it by name.
@@ -874,6 +882,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
   out.callerEntryCode = (inlined ? "[[gnu::always_inline]] " : "") + fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
                         "_observed(" + arguments + ");\n" + callsBody("caller") + "}\n";
+  out.unobservedCallerEntryCode = unobservedCaller + (takesCore ? "" : "    (void)caller;\n") + callsBody("caller") + "}\n";
   return true;
 }
 

@@ -39,6 +39,10 @@ struct TranslatedMethod {
   // emits it only for a method that one of them names.
   std::string callerEntryDeclaration;
   std::string callerEntryCode;
+  // Its twin for a caller that found no observer watching calls, which skips the test: the block
+  // emits it only for a method that such a caller names (unobservedCallees).
+  std::string unobservedCallerEntryDeclaration;
+  std::string unobservedCallerEntryCode;
   std::vector<std::uint32_t> namedCallees;  // the methods whose caller entries the function calls
   // The entry of external linkage that compiled callers in other parts call (tools/lsaotc/translator/
   // LinkedCalls.h), and the methods of other parts whose linked entries the function calls.
@@ -61,6 +65,9 @@ struct TranslatedMethod {
   // The methods whose calls by name a loop copy keeps such references across: the block declares,
   // for each, whether it keeps reference slots (<function>_keepsReferences).
   std::vector<std::uint32_t> referenceTestedCallees;
+  // The methods that a loop copy, which found no observer watching calls, calls by name through
+  // their unobserved callers' entries: the block emits those entries for them.
+  std::vector<std::uint32_t> unobservedCallees;
   // Has a loop whose accesses would be viewed if the methods it calls by name left views true:
   // translated again once the block's bodies tell which do.
   bool awaitsViewKeepingCallees = false;

@@ -360,6 +360,12 @@ class MethodWriter {
   // take the value the copy's entry reads, where nothing the copy runs stores a reference slot:
   // answers that entry's reads (empty for none).
   std::string holdSlotReads(const CountedVectorLoop& loop, std::vector<std::pair<int, std::string>>& texts);
+  // In the C++ of a loop's copy, whose entry finds no observer watching calls: the calls' tests of
+  // one dropped, and the calls by name of the part's functions made through their unobserved
+  // callers' entries. Answers whether the copy tested an observer.
+  bool callUnobserved(std::string& copy);
+  // The function's method, where it is a function of this part that the body calls by name.
+  [[nodiscard]] std::optional<std::uint32_t> ownPartCallee(const std::string& function) const;
 
   // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a
   // setproperty's or initproperty's setter): the callee's compiled function with native arguments
@@ -534,6 +540,7 @@ class MethodWriter {
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
   std::set<std::uint32_t> inlineTestedCallees_;  // see TranslatedMethod::inlineTestedCallees
   std::set<std::uint32_t> referenceTestedCallees_;  // see TranslatedMethod::referenceTestedCallees
+  std::set<std::uint32_t> unobservedCallees_;  // see TranslatedMethod::unobservedCallees
   std::set<std::uint32_t> environmentTestedCallees_;  // see TranslatedMethod::environmentTestedCallees
   std::set<std::uint32_t> linkedCallees_;  // those of other parts, called through their linked entries
   const VerifiedInstruction* current_ = nullptr;

@@ -10,7 +10,10 @@
 // read, takes the next iteration. A loop that calls only methods inlined by name that leave views
 // true, with no counted read, is copied too: the copy holds a reference slot of the receiver (its
 // vector, say) in a local from its entry on, where nothing it runs stores a reference slot, so that
-// the C++ compiler keeps it, its view and what it proved of them across iterations.
+// the C++ compiler keeps it, its view and what it proved of them across iterations. The copy's entry
+// also finds no observer watching calls, where the copy would test one (its calls then test none),
+// and a counter compared with a vector's length at or above zero (its back edge compares the length
+// alone).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -30,18 +33,44 @@ namespace {
 
 using vexcore::Opcode;
 
-// The functions named in code as NAME_from(...): the caller entries of methods of the block.
-[[nodiscard]] std::vector<std::string> callerEntryNames(std::string_view code) {
+// A call of a method of the block through its caller entry, NAME_from(...): the name, where it
+// starts in the code, and the length of the name with "_from(".
+struct CallerEntryCall {
+  std::string function;
+  std::size_t at;
+  std::size_t length;
+};
+[[nodiscard]] std::vector<CallerEntryCall> callerEntryCalls(std::string_view code) {
   constexpr std::string_view kSuffix = "_from(";
   const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
-  std::vector<std::string> names;
+  std::vector<CallerEntryCall> calls;
   for (std::size_t at = code.find(kSuffix); at != std::string_view::npos; at = code.find(kSuffix, at + kSuffix.size())) {
     std::size_t start = at;
     while (start > 0 && isNameChar(code[start - 1])) --start;
     while (start < at && std::isdigit(static_cast<unsigned char>(code[start])) != 0) ++start;
-    if (start < at) names.emplace_back(code.substr(start, at - start));
+    if (start < at) calls.push_back({std::string(code.substr(start, at - start)), start, at + kSuffix.size() - start});
   }
-  return names;
+  return calls;
+}
+
+// Removes from code every line that is a call's observer test with what it does when an observer
+// watches ("if (vexcore::aotCallerObserved(callee, vm)) [[unlikely]] { ... }"); whether there was one.
+[[nodiscard]] bool removeObserverTests(std::string& code) {
+  constexpr std::string_view kTest = "if (vexcore::aotCallerObserved(callee, vm)) [[unlikely]] {";
+  bool removed = false;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = code.find(kTest); at != std::string::npos; at = code.find(kTest, at + kTest.size())) {
+    const std::size_t lineEnd = code.find('\n', at);
+    if (lineEnd == std::string::npos || code[lineEnd - 1] != '}') continue;
+    std::size_t start = at;
+    while (start > from && code[start - 1] == ' ') --start;
+    out.append(code, from, start - from);
+    from = lineEnd + 1;
+    removed = true;
+  }
+  code = out + code.substr(from);
+  return removed;
 }
 
 // A line that reads a reference slot of the object in a stack slot back into that stack slot:
@@ -166,11 +195,10 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
   // is written before some of them are known): a function of another part, or a copy of one, is
   // never taken for one that does.
   std::string keep;
-  for (const std::string& function : callerEntryNames(copy)) {
-    const auto method = std::find_if(namedCallees_.begin(), namedCallees_.end(), [&](std::uint32_t m) {
-      return methodFunctionName(m) == function && nameable_[m] == NameableMethod::kOwnPart;
-    });
-    if (method == namedCallees_.end()) return "";
+  for (const CallerEntryCall& call : callerEntryCalls(copy)) {
+    const std::string& function = call.function;
+    const std::optional<std::uint32_t> method = ownPartCallee(function);
+    if (!method) return "";
     referenceTestedCallees_.insert(*method);
     if (keep.find(function + "_keepsReferences") == std::string::npos) keep += " && " + function + "_keepsReferences";
   }
@@ -202,6 +230,31 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
     heldSlots_.insert(held);
   }
   return holds;
+}
+
+std::optional<std::uint32_t> MethodWriter::ownPartCallee(const std::string& function) const {
+  const auto method = std::find_if(namedCallees_.begin(), namedCallees_.end(), [&](std::uint32_t m) {
+    return methodFunctionName(m) == function && nameable_[m] == NameableMethod::kOwnPart;
+  });
+  return method == namedCallees_.end() ? std::nullopt : std::optional{*method};
+}
+
+bool MethodWriter::callUnobserved(std::string& copy) {
+  // A call's test, with what it does when an observer watches (forget the views, leave the copy).
+  bool tested = removeObserverTests(copy);
+  std::string out;
+  std::size_t from = 0;
+  for (const CallerEntryCall& call : callerEntryCalls(copy)) {
+    const std::optional<std::uint32_t> method = ownPartCallee(call.function);
+    if (!method) continue;
+    unobservedCallees_.insert(*method);
+    tested = true;
+    out.append(copy, from, call.at - from);
+    out += call.function + "_fromUnobserved(";
+    from = call.at + call.length;
+  }
+  copy = out + copy.substr(from);
+  return tested;
 }
 
 void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
@@ -279,6 +332,9 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   // A copy that reads nothing untested, keeps no slot's reference and never leaves would be the body again.
   if (!counted && holds.empty() && resumes.empty()) return;
   std::string copy = copyHead + ":\n" + renamedLabels(body);
+  // Nothing in the copy sets an observer of calls and runs on (a call out of line leaves it, and so
+  // does a poll that fires, whose interrupt's handler may set one): its entry tests for one once.
+  const bool unobserved = callUnobserved(copy);
   // The poll: when its count runs out, it runs and the original takes over where it stands.
   const std::string pollNow = "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
   const auto countedPoll = [&](const std::string& resume) {
@@ -313,12 +369,22 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
               rv(read.first, TypedForm::Atom) + ", " + sv(t - 1, TypedForm::Int) + ", " + sv(t, limitForm) + ", " +
               num(loop.stride) + ", " + num(read.second) + ")";
   }
-  std::string guarded = counted ? "if (" + inside + ") goto " + copyHead + "; goto " + headLabel + ";" : "goto " + copyHead + ";";
+  // A counter that the copy's entry finds >= 0 stays so in the copy, where it only grows by its
+  // stride below a vector's length (below 2^27): its back edge compares it with the length alone.
+  std::string copyTest = test;
+  const std::string negative = sv(t - 1, TypedForm::Int) + " < 0 || ";
+  if (loop.stride > 0 && limitForm == TypedForm::Uint && test.starts_with(negative)) {
+    copyTest.erase(0, negative.size());
+    // (With counted reads, countedReadsInside tests that.)
+    if (!counted) inside = sv(t - 1, TypedForm::Int) + " >= 0";
+  }
+  if (unobserved) inside = "vm.callObserver() == nullptr" + (inside.empty() ? "" : " && " + inside);
+  std::string guarded = inside.empty() ? "goto " + copyHead + ";" : "if (" + inside + ") goto " + copyHead + "; goto " + headLabel + ";";
   if (!holds.empty()) guarded = holds + " " + guarded;
   const std::string exit = "E" + num(edgeOffset);
   const std::string replaced = pollLabel >= 0 ? "{ " + guarded + " }" : "{ " + backEdge(edgeOffset) + " " + guarded + " }";
   code_.replace(code_.size() - tail.size() + 2, taken.size(), replaced);
-  code_ += "    goto " + exit + ";\n" + copy + "    if (" + test + ") " + copyEdge + "\n" + exit + ":\n";
+  code_ += "    goto " + exit + ";\n" + copy + "    if (" + copyTest + ") " + copyEdge + "\n" + exit + ":\n";
   // The original's labels where the copy leaves, the last first (each moves the code after it). The
   // copy forgets the views itself where it may change a vector, as the body does.
   for (auto resume = resumes.rbegin(); resume != resumes.rend(); ++resume) code_.insert(resume->first, resume->second + ":\n");

@@ -71,7 +71,7 @@ struct FunctionNames {
 FunctionNames functionNamesOf(const std::string& source) {
   static const std::regex definition(
       R"(^(?:\[\[gnu::always_inline\]\] )?(?:inline |\[\[gnu::noinline, gnu::cold\]\] )?[\w:]+\*? (m\d+(?:_\w+)?)\(.*\) \{$)");
-  static const std::regex name(R"(\bm\d+(?:_copy)?(?:_observed|_unobserved|_from|_linked)?\b)");
+  static const std::regex name(R"(\bm\d+(?:_copy)?(?:_observed|_unobserved|_fromUnobserved|_from|_linked)?\b)");
   FunctionNames out;
   std::istringstream lines(source);
   for (std::string line; std::getline(lines, line);) {

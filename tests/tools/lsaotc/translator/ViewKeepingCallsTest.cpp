@@ -51,13 +51,16 @@ TEST(ViewKeepingCallsTest, CallsOfMethodsThatLeaveViewsKeepThem) {
   EXPECT_TRUE(containsText(steps, "if (vexcore::aotCallerObserved(callee, vm)) [[unlikely]] { vectorViewO")) << steps;
   EXPECT_TRUE(containsText(steps, "} else {\n        vectorViewO")) << steps;
   // The observed call, the path through the slot's code and the read's rare path in the body; the
-  // call's two in the loop's copy (which reads the entry untested), each leaving for the body.
+  // path through the slot's code and the read's in the loop's copy, each leaving for the body. The
+  // copy is entered only while no observer watches calls, and calls with no test of one.
   std::size_t forgets = 0;
   for (std::size_t at = steps.find(".object = nullptr;"); at != std::string::npos; at = steps.find(".object = nullptr;", at + 1)) {
     ++forgets;
   }
-  EXPECT_EQ(forgets, 5u) << steps;
+  EXPECT_EQ(forgets, 4u) << steps;
   EXPECT_TRUE(containsText(steps, ".object = nullptr; leftLoopCopy = true;")) << steps;
+  EXPECT_TRUE(containsText(steps, "if (vm.callObserver() == nullptr && vexcore::aot::typed::countedReadsInside(")) << steps;
+  EXPECT_TRUE(containsText(steps, "_fromUnobserved(")) << steps;
 }
 
 TEST(ViewKeepingCallsTest, CallsOfMethodsThatChangeAVectorKeepNoViews) {
