@@ -78,6 +78,7 @@ set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
     compiled.vector_views     # vectors resized, moved and replaced between accesses through views
     compiled.counted_vector_loops  # loops reading vectors at their counter, past the end and resized
     compiled.views_across_calls  # vectors viewed across calls of methods, and changed by others
+    compiled.vector_work_lists  # work lists shifted in place and refilled, their elements taken as proven
     xml.methods)              # the XML natives called from compiled code
 
 # Tests labelled slow_under_stress, as <area>.<name>: they nest objects (or native frames) deep until

@@ -75,8 +75,8 @@ template <typename Vector>
 [[nodiscard, gnu::always_inline]] inline uint32_t objectVectorPushProven(vexcore::ScriptObject* receiver, vexcore::Atom value) {
     return static_cast<vexcore::ObjectVectorObject*>(receiver)->pushOfElementType(value);
 }
-[[nodiscard]] inline vexcore::Atom objectVectorShift(vexcore::ScriptObject* receiver) {
-    return static_cast<vexcore::ObjectVectorObject*>(receiver)->shift();
+[[nodiscard, gnu::always_inline]] inline vexcore::Atom objectVectorShift(vexcore::ScriptObject* receiver) {
+    return static_cast<vexcore::ObjectVectorObject*>(receiver)->shiftOfElement();
 }
 
 }  // namespace vexcore::aot::typed

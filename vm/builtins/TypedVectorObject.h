@@ -143,6 +143,15 @@ public:
     uint32_t unshift(const Atom* values, uint32_t count);
     Entry pop();
     Entry shift();
+    // shift, for the shifts of compiled code: the first element of a vector neither fixed nor empty
+    // comes off in place (the list moves its head, or the few entries of an inline storage after it);
+    // any other vector as shift takes it. Always inline: a work list shifts once an iteration, where
+    // the call would cost more than the removal.
+    [[gnu::always_inline]] Entry shiftOfElement()
+        requires std::is_same_v<Elements, ObjectVectorElements>
+    {
+        return removeFirstUnlessFixed();
+    }
     void insertAt(int32_t index, Entry entry);
     Entry removeAt(int32_t index);
     void reverseInPlace() { list_.reverse(); }
@@ -178,6 +187,11 @@ private:
     [[gnu::always_inline]] uint32_t appendUnlessFixed(Atom value) {
         if (isFixed()) [[unlikely]] return push(&value, 1);
         return list_.add(value);
+    }
+    // The removal of shiftOfElement, unconstrained for the same reason.
+    [[gnu::always_inline]] Entry removeFirstUnlessFixed() {
+        if (isFixed() || list_.length() == 0) [[unlikely]] return shift();
+        return list_.removeFirst();
     }
 
     // Destroyed by hand: at heap teardown the storage block may be gone already.

@@ -427,6 +427,10 @@ class MethodWriter {
   // that class object is null (which refuses the Vector.<*> it makes). False for any other.
   bool keepsFreshVector(const LaidOutInstruction& entry);
   bool storesFreshVector(const LaidOutInstruction& entry);
+  // The coerce of the element a Vector.<C>'s shift just took off, C of the coerce's class, with no
+  // join between them (VerifiedInstruction's coerceOfShiftedElement): the element as it is, null for
+  // the undefined of an empty vector. False for any other.
+  bool coercesShiftedElement(const LaidOutInstruction& entry);
   // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
   // superConstructor): that constructor called on the receiver as a bound call; false for any other.
   bool superConstruct(const LaidOutInstruction& entry);

@@ -437,7 +437,8 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
 
     case Opcode::CoerceS: return coerceKeepsString(t);
-    case Opcode::Coerce: return (current_->coerceKeepsValue && !isNative(before(t))) || keepsFreshVector(entry);
+    case Opcode::Coerce:
+      return (current_->coerceKeepsValue && !isNative(before(t))) || keepsFreshVector(entry) || coercesShiftedElement(entry);
     case Opcode::Add:
       if (addJoinsTexts()) {
         joinTexts(entry);
@@ -1143,6 +1144,19 @@ bool MethodWriter::superCall(const LaidOutInstruction& entry) {
   line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::baseMethod(env, " + num(call.dispatchIndex) + ");");
   calleeCall(call, b, d, entry.instruction.opcode == Opcode::CallSuper, "", "");
   line("}");
+  return true;
+}
+
+bool MethodWriter::coercesShiftedElement(const LaidOutInstruction& entry) {
+  const int t = entry.stackDepth - 1;
+  if (current_->coerceOfShiftedElement < 0 || entry.branchTarget || &entry == layout_.instructions.data() ||
+      isNative(before(t))) {
+    return false;
+  }
+  const LaidOutInstruction& shift = *(&entry - 1);
+  if (!shift.reached || shift.instruction.offset != static_cast<std::uint32_t>(current_->coerceOfShiftedElement)) return false;
+  const std::string value = sv(t, TypedForm::Atom);
+  line(value + " = vexcore::ObjectVectorElements::box(nullptr, vexcore::aotUndefinedToNull(" + value + "));");
   return true;
 }
 

@@ -198,6 +198,10 @@ struct VerifiedInstruction {
   // null, or to a Vector type of a value the verifier knows to be of that same type or null: nothing
   // to do.
   bool coerceKeepsValue = false;
+  // A coerce to a class of the value that a Vector.<C>'s shift at this offset pushed, C of that
+  // class: the element, or null for the undefined of an empty vector (-1: none). The value is the
+  // shift's only where the shift is the instruction just before and no path joins between them.
+  std::int64_t coerceOfShiftedElement = -1;
   // An equality test (==, !=) of null with a value of a type whose values are never an XMLList (whose
   // equality has rules of its own; every type but Object, XMLList and the untyped): the value's own
   // null test. The operand-stack depth, from

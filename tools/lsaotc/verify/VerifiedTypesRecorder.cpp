@@ -310,6 +310,7 @@ void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, c
         methodIndex_ = static_cast<uint32_t>(method->methodId());
         method_ = &(*record)[methodIndex_];
         *method_ = VerifiedMethod{};
+        shiftedElements_.clear();
         method_->localCount = state.localCount();
         const vexcore::ResolvedSignature* signature = method->getSignature();
         returnType_ = signature->returnType();
@@ -433,6 +434,15 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         method_->instructions[pc].coerceKeepsValue =
             isOrdinaryType(type) ? isOfOrdinaryType(value, type) : isOfVectorType(value, type);
         method_->instructions[pc].vectorType = vectorIdentity(type);
+        // The element a Vector.<C>'s shift took off just before: a C, null, or undefined from an empty
+        // vector, when C is of the type.
+        const auto previous = method_->instructions.lower_bound(pc);
+        if (isOrdinaryType(type) && previous != method_->instructions.begin()) {
+            const auto shifted = shiftedElements_.find(std::prev(previous)->first);
+            if (shifted != shiftedElements_.end() && isOfOrdinaryType(shifted->second, type)) {
+                method_->instructions[pc].coerceOfShiftedElement = shifted->first;
+            }
+        }
     }
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
         VerifiedInstruction& instruction = method_->instructions[pc];
@@ -570,6 +580,9 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         if (call.nativeFixed && call.nativeCall == NativeCall::ObjectVectorPush) {
             vexcore::Traits* element = receiver->typeParameter();
             call.pushesProvenValue = isOrdinaryType(element) && isOfOrdinaryType(startType(0), element);
+        }
+        if (call.nativeFixed && call.nativeCall == NativeCall::ObjectVectorShift && isOrdinaryType(receiver->typeParameter())) {
+            shiftedElements_[pc] = receiver->typeParameter();
         }
         std::vector<vexcore::Traits*> arguments;
         for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));

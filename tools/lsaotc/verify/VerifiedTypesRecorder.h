@@ -5,6 +5,7 @@
 // value before and after each instruction.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,8 @@ private:
     std::vector<const vexcore::PoolObject*> dependencyPools_;
     std::vector<bool> recordedDependencies_;  // by dependency: whether its bodies are recorded
     VerifiedDependencies* dependencies_ = nullptr;
+    // By offset in the method recorded, the fixed shifts of a Vector.<C> of a class C: C.
+    std::map<uint32_t, vexcore::Traits*> shiftedElements_;
     // The record a method of the given pool goes to (null: not recorded).
     [[nodiscard]] VerifiedBlock* recordOf(const vexcore::MethodInfo* method) const;
     // The place of a dependency's pool in load order, or -1.
