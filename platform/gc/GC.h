@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/gc/DeadBlockMap.h"
 #include "platform/gc/GCAlloc.h"
 #include "platform/gc/GCConfig.h"
 #include "platform/gc/GCObject.h"
@@ -198,6 +199,11 @@ public:
         if (block == nullptr) return false;
         return (block->common.bitsOf(object) & survivorBitInSweep(block)) == 0;
     }
+    // The blocks the running sweep frees whole, for the destructors' runs of drops (DeadReferenceDrops),
+    // which test it before dropIsMootWhileSweeping; empty outside the finalize pass.
+    [[nodiscard]] const DeadBlockMap& deadBlocks() const { return deadBlocks_; }
+    // An object made in block while the sweep runs: the block no longer dies whole.
+    void noteMadeInSweep(const void* block) { deadBlocks_.remove(block); }
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
 
@@ -516,6 +522,8 @@ private:
     // The sweep's passes.
     void pruneWeakRefs();
     void finalizePass();
+    // Fills deadBlocks_ with the blocks of counted objects that hold no live item.
+    void mapDeadBlocks();
     // Answers the pages given back.
     std::size_t releaseDeadBlocks();
     // startIncrementalMark without its slice: a collection that finishes at once takes no slice, which
@@ -565,6 +573,7 @@ private:
     GCPolicy policy_;
     Marker marker_;
     ZeroRefTable zeroRefTable_;
+    DeadBlockMap deadBlocks_;
     uint32_t lastIdentitySerial_ = 0;
     WeakRefTable weakRefs_;
     ScratchStack scratch_;
