@@ -120,6 +120,13 @@ public:
     // Start of the object that contains address, or null when it is not inside an object. Without
     // interiorAllowed only the start of an object itself answers.
     [[nodiscard]] void* findBeginning(const void* address, bool interiorAllowed = true);
+    // findBeginning(address, true) with the small-block case inline, for the reaps' stack scans, which
+    // try every word that falls within the heap's bounds.
+    [[nodiscard]] void* findBeginningOfInterior(const void* address) {
+        const PageKind kind = pageMap_.kindOf(address);
+        if (kind == PageKind::kSmallBlock) [[likely]] return smallItemHolding(address);
+        return kind == PageKind::kNone ? nullptr : findBeginning(address, true);
+    }
     // The region byte map that classifies the address's page, or null.
     [[nodiscard]] uint8_t* pageMapLookup(const void* address) { return pageMap_.lookup(address); }
     [[nodiscard]] PageMap& pageMap() { return pageMap_; }
@@ -499,6 +506,16 @@ private:
     // The start of the object that holds a slot, or null when the slot is not in this heap.
     [[nodiscard]] void* containerOf(const void* slot);
 
+    // The start of the item of a small block that holds address, or null for an address between the
+    // block's header and its first item, which belong to no object.
+    [[nodiscard]] static void* smallItemHolding(const void* address) {
+        const auto* block = reinterpret_cast<const GCBlockHeader*>(GCPageHeader::of(address));
+        const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+        const uintptr_t first = reinterpret_cast<uintptr_t>(block->firstItem);
+        if (at < first) return nullptr;
+        const auto* allocator = static_cast<const GCAlloc*>(block->common.allocator);
+        return reinterpret_cast<void*>(first + uintptr_t{allocator->itemIndex(at - first)} * block->common.itemSize);
+    }
     // The small block that holds object; null for a large object.
     [[nodiscard]] static const GCBlockHeader* smallBlockOf(const void* object) {
         const GCPageHeader* header = headerOf(object);
