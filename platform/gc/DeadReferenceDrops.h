@@ -8,8 +8,9 @@
 namespace pelgc {
 
 // The counted references that the destructors of dead objects drop. While a sweep finalizes, a drop
-// from an object the sweep finalizes too, later or already (GC::dropIsMootInSweep), is left out (its
-// count no longer matters), and the others are queued and made in batches whose referents are loaded
+// from an object the sweep finalizes too, later or already, is left out (its count no longer matters):
+// one in a block the sweep frees whole (GC::deadBlocks) without a look at the referent's block, any
+// other by its block's bits (GC::dropIsMootInSweep). The others are queued and made in batches whose referents are loaded
 // ahead: dead objects point across the heap, and a drop made at once waits on its referent's memory.
 // A referent finalized after its drop was queued has a cleared count word, which the drop leaves alone.
 // Outside a sweep (in a reap, which frees what falls to zero on its way) a drop is made at once. The
@@ -31,12 +32,15 @@ public:
     // run instead of loaded and stored at each drop. One run at a time, on the sweep's thread.
     class InSweep {
     public:
-        explicit InSweep(const GC& gc) : gc_(gc), count_(queue_.count) {}
+        explicit InSweep(const GC& gc) : gc_(gc), deadBlocks_(gc.deadBlocks().view()), count_(queue_.count) {}
         ~InSweep() { queue_.count = count_; }
         InSweep(const InSweep&) = delete;
         InSweep& operator=(const InSweep&) = delete;
 
         void drop(RCObject* referent) {
+            // Most referents of dead objects lie in blocks that die whole: those drops end here, on a
+            // map that stays in the cache, where the block's bits would wait on its header.
+            if (deadBlocks_.holds(referent)) return;
             // The referent is written at the queue's end either way and counted in only when its drop
             // matters: whether it does follows no pattern, and a branch on it mispredicts often.
             queue_.referents[count_] = referent;
@@ -50,6 +54,7 @@ public:
 
     private:
         const GC& gc_;
+        const DeadBlockMap::View deadBlocks_;
         uint32_t count_;
     };
     // Runs visit(drop), which calls drop with each counted referent of a dead object's run of references

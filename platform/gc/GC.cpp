@@ -161,12 +161,9 @@ void* GC::findBeginning(const void* address, bool interiorAllowed) {
         case PageKind::kNone:
             return nullptr;
         case PageKind::kSmallBlock: {
-            const auto* block = reinterpret_cast<const GCBlockHeader*>(GCPageHeader::of(address));
-            const uintptr_t first = reinterpret_cast<uintptr_t>(block->firstItem);
-            // The bytes between the header and the first item belong to no object.
-            if (at < first) return nullptr;
-            const auto* allocator = static_cast<const GCAlloc*>(block->common.allocator);
-            start = first + uintptr_t{allocator->itemIndex(at - first)} * block->common.itemSize;
+            void* item = smallItemHolding(address);
+            if (item == nullptr) return nullptr;
+            start = reinterpret_cast<uintptr_t>(item);
             break;
         }
         case PageKind::kLargeFirst:

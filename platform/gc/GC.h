@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/gc/DeadBlockMap.h"
 #include "platform/gc/GCAlloc.h"
 #include "platform/gc/GCConfig.h"
 #include "platform/gc/GCObject.h"
@@ -119,6 +120,13 @@ public:
     // Start of the object that contains address, or null when it is not inside an object. Without
     // interiorAllowed only the start of an object itself answers.
     [[nodiscard]] void* findBeginning(const void* address, bool interiorAllowed = true);
+    // findBeginning(address, true) with the small-block case inline, for the reaps' stack scans, which
+    // try every word that falls within the heap's bounds.
+    [[nodiscard]] void* findBeginningOfInterior(const void* address) {
+        const PageKind kind = pageMap_.kindOf(address);
+        if (kind == PageKind::kSmallBlock) [[likely]] return smallItemHolding(address);
+        return kind == PageKind::kNone ? nullptr : findBeginning(address, true);
+    }
     // The region byte map that classifies the address's page, or null.
     [[nodiscard]] uint8_t* pageMapLookup(const void* address) { return pageMap_.lookup(address); }
     [[nodiscard]] PageMap& pageMap() { return pageMap_; }
@@ -198,6 +206,11 @@ public:
         if (block == nullptr) return false;
         return (block->common.bitsOf(object) & survivorBitInSweep(block)) == 0;
     }
+    // The blocks the running sweep frees whole, for the destructors' runs of drops (DeadReferenceDrops),
+    // which test it before dropIsMootWhileSweeping; empty outside the finalize pass.
+    [[nodiscard]] const DeadBlockMap& deadBlocks() const { return deadBlocks_; }
+    // An object made in block while the sweep runs: the block no longer dies whole.
+    void noteMadeInSweep(const void* block) { deadBlocks_.remove(block); }
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
 
@@ -493,6 +506,16 @@ private:
     // The start of the object that holds a slot, or null when the slot is not in this heap.
     [[nodiscard]] void* containerOf(const void* slot);
 
+    // The start of the item of a small block that holds address, or null for an address between the
+    // block's header and its first item, which belong to no object.
+    [[nodiscard]] static void* smallItemHolding(const void* address) {
+        const auto* block = reinterpret_cast<const GCBlockHeader*>(GCPageHeader::of(address));
+        const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+        const uintptr_t first = reinterpret_cast<uintptr_t>(block->firstItem);
+        if (at < first) return nullptr;
+        const auto* allocator = static_cast<const GCAlloc*>(block->common.allocator);
+        return reinterpret_cast<void*>(first + uintptr_t{allocator->itemIndex(at - first)} * block->common.itemSize);
+    }
     // The small block that holds object; null for a large object.
     [[nodiscard]] static const GCBlockHeader* smallBlockOf(const void* object) {
         const GCPageHeader* header = headerOf(object);
@@ -516,6 +539,8 @@ private:
     // The sweep's passes.
     void pruneWeakRefs();
     void finalizePass();
+    // Fills deadBlocks_ with the blocks of counted objects that hold no live item.
+    void mapDeadBlocks();
     // Answers the pages given back.
     std::size_t releaseDeadBlocks();
     // startIncrementalMark without its slice: a collection that finishes at once takes no slice, which
@@ -565,6 +590,7 @@ private:
     GCPolicy policy_;
     Marker marker_;
     ZeroRefTable zeroRefTable_;
+    DeadBlockMap deadBlocks_;
     uint32_t lastIdentitySerial_ = 0;
     WeakRefTable weakRefs_;
     ScratchStack scratch_;

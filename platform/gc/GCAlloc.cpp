@@ -156,6 +156,7 @@ void* GCAlloc::allocSlow(uint32_t flags) {
     if (gc_.isSweeping() || gc_.isGreedy()) {
         if (gc_.isSweeping() && (block->parity & 1) != gc_.markParity()) {
             GCPageHeader::of(item)->bitsOf(item) |= ObjectBits::kMarked;
+            gc_.noteMadeInSweep(block);
         }
         returnQuickList();
     }
@@ -334,7 +335,7 @@ void GCAlloc::finalizeScan() {
         if (wasOnFreeList) unlinkWithFree(block);
         // Read a word of bits at a time: whether the block holds a live object, and whether a dead one.
         // Finalizers change no mark of the block, which no allocation reaches while it is off the list.
-        const bool anyLive = bitsShowAMarkedItem(block->common.bits, bitsLength_);
+        const bool anyLive = holdsALiveItem(block);
         const bool anyDead = bitsShowADeadItem(block->common.bits, bitsLength_);
         if (anyDead) finalizeDeadItems(block);
         // Released, kept with its marks cleared, or left for a lazy sweep.
@@ -363,6 +364,10 @@ void GCAlloc::forEachDeadItem(GCBlockHeader* block, Visit visit) {
     }
 }
 
+bool GCAlloc::holdsALiveItem(const GCBlockHeader* block) const {
+    return bitsShowAMarkedItem(block->common.bits, bitsLength_);
+}
+
 void GCAlloc::finalizeDeadItems(GCBlockHeader* block) {
     forEachDeadItem(block, [this](char* item, uint8_t& bits) { gc_.finalizeDead(item, referenceCounted_, bits); });
 }
@@ -373,7 +378,7 @@ void GCAlloc::reportDeadItems(GCBlockHeader* block) {
 
 void GCAlloc::markScanBlock(GCBlockHeader* block) {
     if (gc_.objectObserver() != nullptr) reportDeadItems(block);
-    const bool anyLive = bitsShowAMarkedItem(block->common.bits, bitsLength_);
+    const bool anyLive = holdsALiveItem(block);
     block->parity = static_cast<uint8_t>(gc_.markParity());
     if (!anyLive) {
         if (onFreeList(block)) unlinkWithFree(block);

@@ -73,6 +73,8 @@ public:
     void releaseDeadBlock(GCBlockHeader* block);
     // Gives back a dead block's out-of-line bits array; its page is left to the caller.
     void releaseBitsArray(GCBlockHeader* block);
+    // Whether a marked item is in the block: one that lives through the running sweep.
+    [[nodiscard]] bool holdsALiveItem(const GCBlockHeader* block) const;
     // Tells the collector's object observer of each dead item of a block the sweep found.
     void reportDeadItems(GCBlockHeader* block);
     // Set while the running sweep has passed this allocator.

@@ -21,15 +21,18 @@ constexpr std::size_t kStressSweepBlocksPerSlice = 4;
 // A small block is one page.
 constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
 
-// The mark scan of every block of the kinds without finalization, taken from the page map rather than
-// each allocator's list so that the next addresses are known ahead, where a walk of the lists would wait
-// on every header in turn. A block's header is fetched kBlocksAhead blocks before its scan; kBitsAhead
-// blocks before it the header has arrived, so a block of a finalizable kind (scanned already) is dropped
-// there and any other has its whole bits array fetched.
-class MarkScanAhead {
+// A scan of every block of some kinds, taken from the page map rather than each allocator's list so
+// that the next addresses are known ahead, where a walk of the lists would wait on every header in
+// turn. A block's header is fetched kBlocksAhead blocks before its scan; kBitsAhead blocks before it the
+// header has arrived, so a block of a kind the pass leaves alone is dropped there and any other has its
+// whole bits array fetched. Pass gives takes(allocator), the kinds it scans, and scan(allocator, block).
+template <typename Pass>
+class BlockScanAhead {
 public:
+    explicit BlockScanAhead(Pass pass) : pass_(pass) {}
+
     // The page map's visitor.
-    static void visit(void* scan, uintptr_t page) { static_cast<MarkScanAhead*>(scan)->take(page); }
+    static void visit(void* scan, uintptr_t page) { static_cast<BlockScanAhead*>(scan)->take(page); }
 
     // Scans the blocks still in the ring.
     void finish() {
@@ -50,9 +53,9 @@ private:
         ++seen_;
     }
 
-    static void fetchBitsOrDrop(GCBlockHeader*& block) {
+    void fetchBitsOrDrop(GCBlockHeader*& block) const {
         const auto* allocator = static_cast<const GCAlloc*>(block->common.allocator);
-        if (allocator->finalizable()) {
+        if (!pass_.takes(*allocator)) {
             block = nullptr;
             return;
         }
@@ -64,14 +67,37 @@ private:
     }
 
     // A block still in the ring at the end may not have had its kind looked at: it is tested here too.
-    static void scan(GCBlockHeader* block) {
+    void scan(GCBlockHeader* block) {
         if (block == nullptr) return;
         auto* allocator = static_cast<GCAlloc*>(block->common.allocator);
-        if (!allocator->finalizable()) allocator->markScanBlock(block);
+        if (pass_.takes(*allocator)) pass_.scan(*allocator, block);
     }
 
+    Pass pass_;
     GCBlockHeader* ahead_[kBlocksAhead] = {};
     std::size_t seen_ = 0;
+};
+
+template <typename Pass>
+void scanBlocksAhead(const PageMap& pageMap, Pass pass) {
+    BlockScanAhead<Pass> scan(pass);
+    pageMap.forEachPageOf(PageKind::kSmallBlock, &BlockScanAhead<Pass>::visit, &scan);
+    scan.finish();
+}
+
+// The finalize pass's last step: the kinds without finalization, whose blocks it has not looked at.
+struct MarkScan {
+    static bool takes(const GCAlloc& allocator) { return !allocator.finalizable(); }
+    static void scan(GCAlloc& allocator, GCBlockHeader* block) { allocator.markScanBlock(block); }
+};
+
+// Before the finalize pass: the blocks of counted objects in which every item dies.
+struct DeadBlockScan {
+    DeadBlockMap* map;
+    static bool takes(const GCAlloc& allocator) { return allocator.referenceCounted(); }
+    void scan(const GCAlloc& allocator, const GCBlockHeader* block) const {
+        if (!allocator.holdsALiveItem(block)) map->add(block);
+    }
 };
 
 }  // namespace
@@ -80,6 +106,8 @@ void GC::sweep() {
     if (memoryStatistics()) logMemoryLine("[mem] sweep-start\n");
     // 1. Blocks hold all their free items; counts that fall to zero now list only marked objects.
     forEachAllocator([](GCAlloc& allocator) { allocator.returnQuickList(); });
+    // A sweep that an out-of-memory abort cut short may have left its map behind.
+    deadBlocks_.clear();
     sweeping_ = true;
     zeroRefTable_.enterSweep();
     ++sweeps_;
@@ -139,6 +167,7 @@ void GC::finalizePass() {
     // finalization, in address order. The sampler writes its deletion records in the order it hears of
     // them; nothing reads a meaning into that order.
     DeadReferenceDrops::forgetQueued();
+    mapDeadBlocks();
     forEachAllocator([](GCAlloc& allocator) {
         if (!allocator.finalizable()) return;
         allocator.setSwept(true);
@@ -147,17 +176,21 @@ void GC::finalizePass() {
     largeAllocator_->sweep();
     // The counts the destructors dropped, before any dead block goes back.
     DeadReferenceDrops::makeQueued();
+    deadBlocks_.clear();
     // No destructor runs past this point and an object observer may not allocate, so no block is made
     // while the other kinds are scanned.
     forEachAllocator([](GCAlloc& allocator) {
         if (!allocator.finalizable()) allocator.setSwept(true);
     });
-    MarkScanAhead scan;
-    pageMap_.forEachPageOf(PageKind::kSmallBlock, &MarkScanAhead::visit, &scan);
-    scan.finish();
+    scanBlocksAhead(pageMap_, MarkScan{});
     // Every block is now unswept for the next sweep.
     markParity_ ^= 1;
     forEachAllocator([](GCAlloc& allocator) { allocator.setSwept(false); });
+}
+
+void GC::mapDeadBlocks() {
+    deadBlocks_.begin(pageMap_.lowest(), pageMap_.highest());
+    scanBlocksAhead(pageMap_, DeadBlockScan{&deadBlocks_});
 }
 
 std::size_t GC::releaseDeadBlocks() {

@@ -256,7 +256,7 @@ __attribute__((no_sanitize("address"))) void pinRange(const PinScan& scan, const
     for (auto* word = static_cast<const uintptr_t*>(start); word < static_cast<const uintptr_t*>(end); ++word) {
         const uintptr_t candidate = *word & ~uintptr_t{7};
         if (candidate < scan.lowest || candidate >= scan.highest) continue;
-        void* object = scan.gc->findBeginning(reinterpret_cast<void*>(candidate), true);
+        void* object = scan.gc->findBeginningOfInterior(reinterpret_cast<void*>(candidate));
         if (object == nullptr || GC::headerOf(object)->referenceCounted == 0) continue;
         uint32_t& countWord = RCObject::countWord(object);
         if (countWord != 0) countWord |= ZeroRefTable::kPinned;

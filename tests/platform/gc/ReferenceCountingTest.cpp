@@ -635,6 +635,63 @@ TEST_F(ReferenceCountingTest, ASweepTellsADropMootOnlyForAnObjectItFinalizes) {
     }
 }
 
+// A counted object of a size class of its own, larger than the other test objects', so that the sweep
+// reaches its blocks after theirs. It holds itself, so that only a sweep frees it, and drops the count
+// of its referent, if any, through the sweep's drops.
+struct SweptLate : RCObject {
+    ~SweptLate() override {
+        if (referent != nullptr) DeadReferenceDrops::drop(*gc(), referent);
+    }
+    bool trace(GC* gc, std::size_t) override {
+        gc->traceObject(referent);
+        self.trace(gc);
+        return false;
+    }
+    GCMember<SweptLate> self;
+    RCObject* referent = nullptr;
+    char bytes[600] = {};
+};
+
+// Dying in a sweep before any SweptLate, it makes one and gives it to heir, a dead SweptLate.
+struct MakesInSweep : RCObject {
+    MakesInSweep(SweptLate* heir, SweptLate** made) : heir(heir), made(made) {}
+    ~MakesInSweep() override {
+        *made = new (gc()) SweptLate();
+        heir->referent = *made;
+        (*made)->incrementRef();
+    }
+    bool trace(GC* gc, std::size_t) override {
+        self.trace(gc);
+        return false;
+    }
+    GCMember<MakesInSweep> self;
+    SweptLate* heir;
+    SweptLate** made;
+};
+
+[[gnu::noinline]] SweptLate* makeDeadSweptLate(GC& gc) {
+    auto* object = new (&gc) SweptLate();
+    object->self = object;
+    return object;
+}
+
+TEST_F(ReferenceCountingTest, AnObjectMadeInABlockThatDiedWholeLosesTheCountOfADeadHolder) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress collections free the dead objects before the one the test counts";
+    // A block of dead SweptLates with free items left, which the sweep would free whole: the object made
+    // while it sweeps lands there, and the dead heir's drop of its count is still made.
+    SweptLate* heir = makeDeadSweptLate(gc());
+    (void)makeDeadSweptLate(gc());
+    SweptLate* made = nullptr;
+    auto* maker = new (&gc()) MakesInSweep(heir, &made);
+    maker->self = maker;
+    gc().collect(false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(GCPageHeader::of(made), GCPageHeader::of(heir));
+    EXPECT_EQ(made->count(), 0u);
+    EXPECT_TRUE(made->inZct());
+    gc().reap(false);
+}
+
 // A count that falls to zero makes its object the table's deferred entry, which enters a segment when
 // the next count falls to zero; either way the object is listed. Each sequence of drops and takes of
 // two objects, each held once by a holder of its own and taken by another, leaves the same listings, the same table length
