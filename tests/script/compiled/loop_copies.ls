@@ -137,6 +137,33 @@ class TaskList {
   }
 }
 
+// A third family, whose small inlined methods store into the list's String fields: the copy must
+// read the list's name again after one of them renames it.
+class Tag {
+  public function tag(list:Tags, name:String):void {}
+}
+class Count extends Tag {
+  override public function tag(list:Tags, name:String):void {
+    list.seen++;
+    list.last = name;
+  }
+}
+class Rename extends Tag {
+  override public function tag(list:Tags, name:String):void {
+    list.name = "renamed";
+    list.last = name;
+  }
+}
+class Tags {
+  public var tags:Vector.<Tag> = new Vector.<Tag>();
+  public var name:String = "start";
+  public var last:String = null;
+  public var seen:int = 0;
+  public function runAll():void {
+    for (var i:int = 0; i < tags.length; i++) tags[i].tag(this, name);
+  }
+}
+
 function values(cells:Vector.<Cell>):String {
   var text:String = "";
   for (var i:int = 0; i < cells.length; i++) text += (i > 0 ? " " : "") + cells[i].value;
@@ -240,3 +267,9 @@ list = new List();
 for (k = 0; k < 1500; k++) list.steps.push(k % 2 == 0 ? counted : new Twice(c[1]));
 list.runAll();
 trace("watched", getInvocationCount(counted, new QName("", "run")) - before, values(c));
+
+// An inlined entry that renames the list: the entries after it read the new name.
+var tagged:Tags = new Tags();
+tagged.tags.push(new Count(), new Rename(), new Count(), new Count());
+tagged.runAll();
+trace("renamed", tagged.name, tagged.last, tagged.seen);

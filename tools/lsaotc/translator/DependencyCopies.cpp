@@ -32,11 +32,14 @@ const lsc::block::MethodBody* bodyOf(const DependencyBlock& dependency, std::uin
   return nullptr;
 }
 
-// The body of a dependency's method that may be copied (typed, without handlers), or null.
-const lsc::block::MethodBody* copiedBody(const DependencyBlock& dependency, std::uint32_t index) {
+// The body of a dependency's method, when it may be copied (typed, without handlers), or null.
+const lsc::block::MethodBody* copiedBody(const DependencyBlock& dependency, std::uint32_t index,
+                                         const lsc::block::MethodBody* body) {
   if (dependency.types->find(index) == dependency.types->end()) return nullptr;
-  const lsc::block::MethodBody* body = bodyOf(dependency, index);
   return body != nullptr && body->handlers.empty() ? body : nullptr;
+}
+const lsc::block::MethodBody* copiedBody(const DependencyBlock& dependency, std::uint32_t index) {
+  return copiedBody(dependency, index, bodyOf(dependency, index));
 }
 
 // A dependency's method body translated in the typed form for a copy: its calls name no function of
@@ -82,8 +85,8 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
     if (!seen.insert(method).second) continue;
     const DependencyBlock* dependency = dependencyOf(method);
     const auto index = static_cast<std::uint32_t>(method.method);
-    const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index) : nullptr;
     const lsc::block::MethodBody* anyBody = dependency != nullptr ? bodyOf(*dependency, index) : nullptr;
+    const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index, anyBody) : nullptr;
     const std::optional<TranslatedMethod> translated =
         body != nullptr ? translatedForCopy(*dependency, *body, nullptr) : std::optional<TranslatedMethod>();
     // The dependency defines the linked entry of a body inlined into no caller there (BlockTranslator.h):
@@ -183,9 +186,10 @@ DependencyEntry DependencyCopies::linkedEntry(DependencyMethod method, const std
   if (method.block < 0 || static_cast<std::size_t>(method.block) >= dependencies_.size()) return {};
   const DependencyBlock& dependency = dependencies_[static_cast<std::size_t>(method.block)];
   if (dependency.name.empty() || dependency.block == nullptr) return {};
+  if (linkable_.count(method) == 0) return {};
   const auto index = static_cast<std::uint32_t>(method.method);
   const NativeSignature signature = nativeSignatureOf(*dependency.block, index);
-  if (linkable_.count(method) == 0 || signature.functionPointerType() != functionType) return {};
+  if (signature.functionPointerType() != functionType) return {};
   return {"aot_" + dependency.name + "::" + linkedEntryName(index), signature.passesCoreInRegister()};
 }
 

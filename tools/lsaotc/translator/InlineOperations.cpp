@@ -87,8 +87,6 @@ template <std::size_t N>
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-[[nodiscard]] bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
 // Skips balanced template arguments starting at code[i] == '<'; npos when they do not close.
 [[nodiscard]] std::size_t skipTemplateArguments(std::string_view code, std::size_t i) {
   int depth = 0;
@@ -186,7 +184,8 @@ bool leavesVectorViewsCurrent(std::string_view code) {
 bool keepsReferenceSlots(std::string_view code) {
   constexpr std::string_view kReferenceStores[] = {
       "vexcore::aot::typed::writeProvenObjectField", "vexcore::aot::typed::clearProvenObjectField",
-      "vexcore::aot::typed::writeAtomField", "vexcore::aot::typed::writeReferenceField", "vexcore::aot::typed::writeAtomSlot"};
+      "vexcore::aot::typed::writeProvenStringField", "vexcore::aot::typed::writeAtomField",
+      "vexcore::aot::typed::writeReferenceField", "vexcore::aot::typed::writeAtomSlot"};
   return std::none_of(std::begin(kReferenceStores), std::end(kReferenceStores),
                       [&](std::string_view store) { return code.find(store) != std::string_view::npos; });
 }

@@ -11,9 +11,13 @@
 // else), its entry still checks the stack limit and delivers a pending interrupt; a compiled caller
 // that names it skips that check, a pending interrupt waiting for the caller's next poll.
 
+#include <cctype>
 #include <string_view>
 
 namespace lsaotc {
+
+// Whether c may stand in a C++ name (the generated code's names are ASCII).
+[[nodiscard]] inline bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // Whether every call in the C++ text (a name followed by an opening parenthesis, qualified names and
 // template arguments included) is a control keyword, a cast, or one of those inline operations, and no

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "tools/lsaotc/translator/InlineOperations.h"
+
 namespace lsaotc {
 
 std::string linkedEntryName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex) + "_linked"; }
@@ -33,7 +35,6 @@ namespace {
 // those of its copy.
 std::string renamedToCopy(const std::string& text, std::uint32_t methodIndex, const std::string& copy) {
   const std::string name = "m" + std::to_string(methodIndex);
-  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size())) {

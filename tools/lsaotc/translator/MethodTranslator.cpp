@@ -800,7 +800,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   unobservedCaller.replace(unobservedCaller.find(fromName), fromName.size(), " " + name + "_fromUnobserved(");
   out.callerEntryDeclaration = fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
   out.unobservedCallerEntryDeclaration = unobservedCaller.substr(0, unobservedCaller.size() - 3) + ";\n";
-  out.linkedEntry = linkedEntryText(fromCaller, name, arguments, signature.passesCoreInRegister());
+  const bool takesCore = signature.passesCoreInRegister();
+  out.linkedEntry = linkedEntryText(fromCaller, name, arguments, takesCore);
   if (!observedApart) {
     out.code = head + code_ + "}\n";
     out.callerEntryCode = fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
@@ -828,7 +829,6 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // core would travel on the stack (the integer argument registers all taken), the body reads it
   // through env instead: one load, where a stack argument costs every caller a push and the pops
   // after the call, and keeps the entries from passing the call on as a jump.
-  const bool takesCore = signature.passesCoreInRegister();
   std::string body = renamed("_unobserved", true);
   if (takesCore) {
     body.replace(body.rfind("vexcore::MethodEnv* env)"), std::string_view("vexcore::MethodEnv* env)").size(),
@@ -878,7 +878,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     std::string unchecked = body;
     unchecked.erase(unchecked.find(kBodyStackCheck), std::string_view(kBodyStackCheck).size());
     out.inlinedCode = functions(unchecked, true);
-    out.inlinedLinkedEntryCode = linkedEntryText(fromCaller, name, arguments, signature.passesCoreInRegister(), true).code;
+    out.inlinedLinkedEntryCode = linkedEntryText(fromCaller, name, arguments, takesCore, true).code;
   }
   out.callerEntryCode = (inlined ? "[[gnu::always_inline]] " : "") + fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
                         "_observed(" + arguments + ");\n" + callsBody("caller") + "}\n";

@@ -42,7 +42,6 @@ struct CallerEntryCall {
 };
 [[nodiscard]] std::vector<CallerEntryCall> callerEntryCalls(std::string_view code) {
   constexpr std::string_view kSuffix = "_from(";
-  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
   std::vector<CallerEntryCall> calls;
   for (std::size_t at = code.find(kSuffix); at != std::string_view::npos; at = code.find(kSuffix, at + kSuffix.size())) {
     std::size_t start = at;
