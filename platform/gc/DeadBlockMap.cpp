@@ -15,24 +15,23 @@ constexpr uintptr_t kMostPages = uintptr_t{1} << 20;
 }  // namespace
 
 DeadBlockMap::~DeadBlockMap() {
-    if (words_ != nullptr) systemFree(words_);
+    if (view_.words_ != nullptr) systemFree(view_.words_);
 }
 
 void DeadBlockMap::begin(uintptr_t lowest, uintptr_t highest) {
     clear();
     if (highest <= lowest) return;
-    const uintptr_t pages = (highest - lowest) >> kPageShift;
+    const uintptr_t pages = (highest - lowest) >> GCHeap::kPageShift;
     if (pages > kMostPages) return;
     const std::size_t words = (pages + kBitsPerWord - 1) / kBitsPerWord;
     if (words > capacityWords_) {
         auto* grown = static_cast<uint64_t*>(systemAlloc(words * sizeof(uint64_t), kSystemAllocCanFail));
         if (grown == nullptr) return;
-        if (words_ != nullptr) systemFree(words_);
-        words_ = grown;
+        if (view_.words_ != nullptr) systemFree(view_.words_);
+        view_.words_ = grown;
         capacityWords_ = words;
     }
-    std::memset(words_, 0, words * sizeof(uint64_t));
-    view_.words_ = words_;
+    std::memset(view_.words_, 0, words * sizeof(uint64_t));
     view_.base_ = lowest;
     view_.pages_ = pages;
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCHeap.h"
+
 namespace pelgc {
 
 // The small blocks of counted objects in which the running sweep frees every item, one bit per page of
@@ -24,13 +26,17 @@ public:
     class View {
     public:
         [[nodiscard]] bool holds(const void* object) const {
-            const uintptr_t page = (reinterpret_cast<uintptr_t>(object) - base_) >> kPageShift;
+            const uintptr_t page = pageOf(object);
             return page < pages_ && ((words_[page / kBitsPerWord] >> (page % kBitsPerWord)) & 1) != 0;
         }
 
     private:
         friend class DeadBlockMap;
-        const uint64_t* words_ = nullptr;
+        [[nodiscard]] uintptr_t pageOf(const void* object) const {
+            return (reinterpret_cast<uintptr_t>(object) - base_) >> GCHeap::kPageShift;
+        }
+
+        uint64_t* words_ = nullptr;
         uintptr_t base_ = 0;
         uintptr_t pages_ = 0;
     };
@@ -39,13 +45,13 @@ public:
     void begin(uintptr_t lowest, uintptr_t highest);
     // The block at page, every item of which is dead or free.
     void add(const void* page) {
-        const uintptr_t at = pageOf(page);
-        if (at < view_.pages_) words_[at / kBitsPerWord] |= uint64_t{1} << (at % kBitsPerWord);
+        const uintptr_t at = view_.pageOf(page);
+        if (at < view_.pages_) view_.words_[at / kBitsPerWord] |= uint64_t{1} << (at % kBitsPerWord);
     }
     // The block of object gains a survivor.
     void remove(const void* object) {
-        const uintptr_t at = pageOf(object);
-        if (at < view_.pages_) words_[at / kBitsPerWord] &= ~(uint64_t{1} << (at % kBitsPerWord));
+        const uintptr_t at = view_.pageOf(object);
+        if (at < view_.pages_) view_.words_[at / kBitsPerWord] &= ~(uint64_t{1} << (at % kBitsPerWord));
     }
     // Holds no block any more.
     void clear() { view_.pages_ = 0; }
@@ -54,15 +60,9 @@ public:
     [[nodiscard]] bool holds(const void* object) const { return view_.holds(object); }
 
 private:
-    static constexpr unsigned kPageShift = 12;
     static constexpr uintptr_t kBitsPerWord = 64;
 
-    [[nodiscard]] uintptr_t pageOf(const void* object) const {
-        return (reinterpret_cast<uintptr_t>(object) - view_.base_) >> kPageShift;
-    }
-
     View view_;
-    uint64_t* words_ = nullptr;
     std::size_t capacityWords_ = 0;
 };
 

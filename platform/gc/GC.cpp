@@ -248,6 +248,7 @@ void GC::abandonOwnership(GC* previous) {
     zeroRefTable_.abandonReap();
     abandonCollection();
     sweeping_ = false;
+    deadBlocks_.clear();
     presweepCallbacks_ = false;
     marker_.resetNesting();
     ownerNesting_ = 1;

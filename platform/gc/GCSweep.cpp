@@ -106,8 +106,6 @@ void GC::sweep() {
     if (memoryStatistics()) logMemoryLine("[mem] sweep-start\n");
     // 1. Blocks hold all their free items; counts that fall to zero now list only marked objects.
     forEachAllocator([](GCAlloc& allocator) { allocator.returnQuickList(); });
-    // A sweep that an out-of-memory abort cut short may have left its map behind.
-    deadBlocks_.clear();
     sweeping_ = true;
     zeroRefTable_.enterSweep();
     ++sweeps_;

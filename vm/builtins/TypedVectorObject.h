@@ -146,7 +146,7 @@ public:
     // shift, for the shifts of compiled code: the first element of a vector neither fixed nor empty
     // comes off in place (the list moves its head, or the few entries of an inline storage after it);
     // any other vector as shift takes it. Always inline: a work list shifts once an iteration, where
-    // the call would cost more than the removal.
+    // a call costs a sizeable part of the removal (see ListImpl::removeFirst).
     [[gnu::always_inline]] Entry shiftOfElement()
         requires std::is_same_v<Elements, ObjectVectorElements>
     {
