@@ -603,6 +603,8 @@ class MethodWriter {
   bool leavesLoopCopies_ = false;
   // The locals that loop copies keep references read from slots in (heldSlot<register>_<offset>).
   std::set<std::string> heldSlots_;
+  // Whether an instruction of the method writes the receiver's register (then no copy holds its slots).
+  bool writesReceiver_ = false;
   // The code offsets of instructions that one before them made already (an add or a conversion of a
   // result, valueCall): they write nothing.
   std::set<std::uint32_t> madeAlready_;

@@ -143,6 +143,10 @@ void MethodWriter::findCountedVectorLoops() {
   instructionStarts_.clear();
   leavesLoopCopies_ = false;
   heldSlots_.clear();
+  writesReceiver_ = std::any_of(layout_.instructions.begin(), layout_.instructions.end(), [](const LaidOutInstruction& entry) {
+    const std::vector<int> written = writtenRegisters(entry.instruction);
+    return std::find(written.begin(), written.end(), 0) != written.end();
+  });
   if (types_ == nullptr || hasHandlers_ || keepsMemoryView_) return;
   const auto isElementRead = [&](const lsc::block::Instruction& in) {
     const ElementKind kind = types_->instructions.at(in.offset).element;
@@ -206,10 +210,7 @@ std::string MethodWriter::holdSlotReads(const CountedVectorLoop& loop, std::vect
   }
   // The receiver's register, never written: the verifier proves it not null from the method's entry
   // on, at the back edge too, where the copy's entry reads the slot.
-  for (const LaidOutInstruction& entry : layout_.instructions) {
-    const std::vector<int> written = writtenRegisters(entry.instruction);
-    if (std::find(written.begin(), written.end(), 0) != written.end()) return "";
-  }
+  if (writesReceiver_) return "";
   // A slot read as the body wrote it, of the receiver just read: the copy's entry reads the slot once,
   // and the copy takes that value where every callee keeps it.
   std::string holds;
