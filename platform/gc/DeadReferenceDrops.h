@@ -20,11 +20,7 @@ public:
     // A reference to referent dropped by the destructor of a dead object of gc, alone: the destructors'
     // runs of drops test the sweep once and go through InSweep.
     static void drop(const GC& gc, RCObject* referent) {
-        if (!gc.isSweeping()) {
-            RCObject::decrementRef(referent);
-            return;
-        }
-        InSweep(gc).drop(referent);
+        run(gc, [referent](auto dropOne) { dropOne(referent); });
     }
 
     // The drops of a run that knows a sweep runs (a dead object's slots, a dead table's words, after one

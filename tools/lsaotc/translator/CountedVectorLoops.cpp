@@ -13,13 +13,7 @@ namespace {
 using vexcore::Opcode;
 
 [[nodiscard]] bool isVectorLength(const VerifiedInstruction& types) {
-  if (!types.call.nativeFixed) return false;
-  switch (types.call.nativeCall) {
-    case NativeCall::IntVectorLength: case NativeCall::UintVectorLength: case NativeCall::DoubleVectorLength:
-    case NativeCall::ObjectVectorLength:
-      return true;
-    default: return false;
-  }
+  return types.call.nativeFixed && vectorLengthKind(types.call.nativeCall) != ElementKind::None;
 }
 
 // Whether every branch of the instruction goes forward (no loop starts inside a body it is part of).

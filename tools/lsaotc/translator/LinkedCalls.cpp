@@ -1,6 +1,5 @@
 #include "tools/lsaotc/translator/LinkedCalls.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "tools/lsaotc/translator/InlineOperations.h"

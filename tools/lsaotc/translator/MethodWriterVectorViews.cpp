@@ -67,14 +67,9 @@ constexpr ViewedKind kObjectView{"vexcore::ObjectVectorObject", "O"};
 [[nodiscard]] std::optional<std::pair<ViewedKind, int>> viewedLengthRead(const LaidOutInstruction& entry,
                                                                          const VerifiedInstruction& types) {
   if (entry.instruction.opcode != Opcode::GetProperty || !types.call.nativeFixed) return std::nullopt;
-  const int receiver = entry.stackDepth - 1;
-  switch (types.call.nativeCall) {
-    case NativeCall::IntVectorLength: return std::pair{kIntView, receiver};
-    case NativeCall::UintVectorLength: return std::pair{kUintView, receiver};
-    case NativeCall::DoubleVectorLength: return std::pair{kNumberView, receiver};
-    case NativeCall::ObjectVectorLength: return std::pair{kObjectView, receiver};
-    default: return std::nullopt;
-  }
+  const std::optional<ViewedKind> kind = viewedKindOf(vectorLengthKind(types.call.nativeCall), true);
+  if (!kind) return std::nullopt;
+  return std::pair{*kind, entry.stackDepth - 1};
 }
 
 // Whether the instruction calls a method, a function or a constructor (a Math function over doubles

@@ -169,6 +169,17 @@ struct BoundScope {
 // element access when the index is a number).
 enum class ElementKind : std::uint8_t { None, Array, IntVector, UintVector, DoubleVector, ObjectVector };
 
+// The kind of typed Vector whose length a native call reads; None for another call.
+[[nodiscard]] inline ElementKind vectorLengthKind(NativeCall call) {
+  switch (call) {
+    case NativeCall::IntVectorLength: return ElementKind::IntVector;
+    case NativeCall::UintVectorLength: return ElementKind::UintVector;
+    case NativeCall::DoubleVectorLength: return ElementKind::DoubleVector;
+    case NativeCall::ObjectVectorLength: return ElementKind::ObjectVector;
+    default: return ElementKind::None;
+  }
+}
+
 // The text a value gives to a + that joins texts: a String (or null), int, uint, Number or Boolean,
 // none of which runs script code to become text.
 enum class TextKind : std::uint8_t { None, String, Int, Uint, Number, Boolean };
