@@ -14,6 +14,7 @@
 // a view held can have been freed, resized or replaced by the time a view is used again. Which view
 // an access uses never matters to what it computes: a view of another vector or none is read again.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -86,8 +87,11 @@ template <typename Vector, typename Index>
 // translator's counted vector loops), at its back edge once counter < limit held: whether the view
 // holds the vector (not null) with an entry at reach past every value below limit that the counter
 // takes from counter (>= 0) on in steps of stride; the last such value is worked out only when the
-// limit itself lies too near the end. A list's length stays below 2^27, so a counter that ends such a
-// loop one stride past its last read never wraps.
+// limit itself lies too near the end (a loop that reads the next step's first entries, say), as a
+// quotient of unsigned 32-bit words: counter < limit <= 2^32 - 1, so the distance to the last value
+// below limit fits one, and its division by the constant stride is a multiply and a shift. A list's
+// length stays below 2^27, so a counter that ends such a loop one stride past its last read never
+// wraps.
 template <typename Vector>
 [[nodiscard, gnu::always_inline]] inline bool countedReadsInside(VectorView<Vector>& view, Atom vector, int32_t counter,
                                                                  int64_t limit, int32_t stride, int32_t reach) {
@@ -95,12 +99,13 @@ template <typename Vector>
     if (counter < 0 || vexcore::isNullOrUndefinedAtom(vector)) return false;
     holdInView(view, vexcore::atomObject(vector));
     if (limit + reach <= int64_t{view.length}) [[likely]] return true;
-    return counter + (limit - 1 - counter) / stride * stride + reach < int64_t{view.length};
+    const uint32_t steps = static_cast<uint32_t>(limit - 1 - counter) / static_cast<uint32_t>(stride);
+    return counter + int64_t{steps * static_cast<uint32_t>(stride)} + reach < int64_t{view.length};
 }
 
 // An element of a Vector of objects the view holds (inView): a word never written reads as null.
 [[nodiscard, gnu::always_inline]] inline Atom viewedObjectEntry(const VectorView<vexcore::ObjectVectorObject>& view,
-                                                                uint32_t index) {
+                                                                std::size_t index) {
     return vexcore::ObjectVectorElements::box(nullptr, view.entries[index]);
 }
 

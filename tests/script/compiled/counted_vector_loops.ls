@@ -4,9 +4,11 @@
 // or stop: reads to the last entry, strides with an early break and a continue, a limit past the end
 // (the error comes at the first read beyond it, with its index), a counter starting below 0, a null
 // vector, two vectors of different lengths, a limit that is the length of a vector the loop does not
-// read, a fixed-length vector, int, uint and object vectors, a store into the vector in the loop, and
-// a vector a callee or a getter pushes to and pops from inside the loop. The interpreter's output is
-// the reference for both modes.
+// read, a fixed-length vector, int, uint and object vectors, a store into the vector in the loop, a
+// vector a callee or a getter pushes to and pops from inside the loop, and records whose loop reads
+// past its step (the next record's first entries) under a limit that is not the length, from a start
+// the stride does not divide, to the last entry or one past it, and with a callee that cuts the
+// vector. The interpreter's output is the reference for both modes.
 
 function report(label:String, e:Error):void { trace(label, "->", e.errorID, e.message); }
 
@@ -159,6 +161,27 @@ function resizedInside(v:Vector.<Number>, p:Progress):void {
   }
 }
 
+// Five entries a record and the next record's first two: the limit counts the records, the vector
+// holds two entries more (or fewer), and the loop may start inside the first record.
+function nextRecords(v:Vector.<Number>, first:int, records:int, p:Progress):void {
+  var end:int = records * 5;
+  for (var at:int = first; at < end; at += 5) {
+    p.at = at;
+    p.total += v[int(at + 5)] - v[at] + v[int(at + 6)] * v[int(at + 2)];
+  }
+}
+
+// The same records, a callee cutting the vector at a given record: the reads that pass its new end fail.
+function nextRecordsCut(v:Vector.<Number>, records:int, cutAt:int, p:Progress):void {
+  var r:Resizer = new Resizer(v);
+  var end:int = records * 5;
+  for (var at:int = 0; at < end; at += 5) {
+    p.at = at;
+    if (at == cutAt) r.cut();
+    p.total += v[int(at + 5)] - v[at] + v[int(at + 6)] * v[int(at + 2)];
+  }
+}
+
 sums(numbers(1));
 sums(numbers(7));
 sums(new Vector.<Number>());
@@ -178,3 +201,9 @@ attempt("other length null", function(p:Progress):void { otherLength(null, numbe
 attempt("kinds", function(p:Progress):void { kinds(fixedNumbers(), p); });
 stores(numbers(3));
 attempt("resized", function(p:Progress):void { resizedInside(numbers(5), p); });
+attempt("records to the last", function(p:Progress):void { nextRecords(numbers(17), 0, 3, p); });
+attempt("records one short", function(p:Progress):void { nextRecords(numbers(16), 0, 3, p); });
+attempt("records from 2 to the last", function(p:Progress):void { nextRecords(numbers(19), 2, 3, p); });
+attempt("records from 2 one short", function(p:Progress):void { nextRecords(numbers(18), 2, 3, p); });
+attempt("records cut", function(p:Progress):void { nextRecordsCut(numbers(17), 3, 10, p); });
+attempt("records cut early", function(p:Progress):void { nextRecordsCut(numbers(12), 3, 5, p); });

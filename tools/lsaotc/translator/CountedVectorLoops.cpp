@@ -149,7 +149,8 @@ std::optional<CountedVectorLoop> countedVectorLoopAt(const StackLayout& layout, 
   if (loop.stride <= 0) return std::nullopt;
   for (const Read& read : reads) {
     if (written.count(read.vector) != 0) continue;
-    loop.reads[read.offset] = {read.vector, read.offsetFromCounter + (read.counterReadAt > write ? loop.stride : 0)};
+    loop.reads[read.offset] = {read.vector, read.offsetFromCounter,
+                               read.offsetFromCounter + (read.counterReadAt > write ? loop.stride : 0)};
   }
   if (loop.reads.empty()) return std::nullopt;
   return loop;

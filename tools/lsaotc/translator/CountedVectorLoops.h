@@ -21,10 +21,11 @@
 
 namespace lsaotc {
 
-// A read of vector[i + c] in a counted loop: the vector's register and how far past i's value at the
-// iteration's start it reads (c, plus k for a read after i's write).
+// A read of vector[i + c] in a counted loop: the vector's register, c, and how far past i's value at
+// the iteration's start it reads (c, plus k for a read after i's write).
 struct CountedVectorRead {
   int vector = 0;
+  int offset = 0;
   int reach = 0;
 };
 

@@ -345,9 +345,10 @@ class MethodWriter {
   // edge's layout index, after findVectorViews: in a typed body with no handler and no memory view.
   void findCountedVectorLoops();
   // After the code of the element read at code offset `offset` (from offset at of code_), when it is a
-  // counted read: that code and the read through its view without tests (target = entry), for the
-  // loop's copy.
-  void noteCountedRead(std::uint32_t offset, std::size_t at, const std::string& target, const std::string& entry);
+  // counted read: that code and the read through its view without tests (target = entryAt(index),
+  // index its position as the counter's register plus the read's constant), for the loop's copy.
+  void noteCountedRead(std::uint32_t offset, std::size_t at, const std::string& target,
+                       const std::function<std::string(const std::string&)>& entryAt);
   // After the code of the current instruction (from offset at of code_), when it is a counted loop's
   // read of its limit vector's length through the vector's view: that code and the view's length.
   void noteCountedLength(const LaidOutInstruction& entry, std::size_t at);
@@ -587,7 +588,7 @@ class MethodWriter {
   std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start
   std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written
   std::map<int, CountedVectorLoop> countedVectorLoops_;  // by the back edge's layout index
-  std::set<std::uint32_t> countedReads_;                 // their reads' code offsets
+  std::map<std::uint32_t, std::string> countedReads_;   // their reads by code offset: the index in the copy
   std::set<std::uint32_t> countedLengths_;               // their limit length reads' code offsets
   // A counted read's C++ as written at code_ offset `at`, and the same read without tests.
   struct UncheckedRead {

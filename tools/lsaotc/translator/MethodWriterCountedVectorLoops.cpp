@@ -165,7 +165,13 @@ void MethodWriter::findCountedVectorLoops() {
     // the values the C++ compiler keeps across iterations that call nothing out of line.
     if (!loop || loop->reads.empty()) loop = loopWithoutInnerLoopAt(layout_, *types_, k);
     if (!loop) continue;
-    for (const auto& [offset, read] : loop->reads) countedReads_.insert(offset);
+    // The copy reads at the counter's register plus the constant, in a word as wide as an address: both
+    // lie inside the vector there, so the sum never wraps and the C++ compiler folds the constant into
+    // the load's address.
+    for (const auto& [offset, read] : loop->reads) {
+      const std::string counter = "std::size_t{static_cast<uint32_t>(" + rv(loop->counter, TypedForm::Int) + ")}";
+      countedReads_.emplace(offset, read.offset == 0 ? counter : counter + " + " + num(read.offset));
+    }
     // A limit vector's length read through its view: the copy reads the view's length.
     if (loop->limitVector >= 0) {
       const auto view = vectorViewOfAccess_.find(&types_->instructions.at(loop->limitRead));
@@ -177,9 +183,11 @@ void MethodWriter::findCountedVectorLoops() {
   }
 }
 
-void MethodWriter::noteCountedRead(std::uint32_t offset, std::size_t at, const std::string& target, const std::string& entry) {
-  if (countedReads_.count(offset) == 0) return;
-  uncheckedReads_.push_back({at, code_.substr(at), "    " + target + " = " + entry + ";\n"});
+void MethodWriter::noteCountedRead(std::uint32_t offset, std::size_t at, const std::string& target,
+                                   const std::function<std::string(const std::string&)>& entryAt) {
+  const auto index = countedReads_.find(offset);
+  if (index == countedReads_.end()) return;
+  uncheckedReads_.push_back({at, code_.substr(at), "    " + target + " = " + entryAt(index->second) + ";\n"});
 }
 
 void MethodWriter::noteCountedLength(const LaidOutInstruction& entry, std::size_t at) {

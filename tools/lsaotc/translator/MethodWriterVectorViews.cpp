@@ -316,9 +316,12 @@ bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const st
   if (index == TypedForm::Number) {
     if (const std::optional<std::string> exact = alwaysExactIndex(indexSlot)) key = "static_cast<int64_t>(" + *exact + ")";
   }
-  const std::string entryAt =
-      entryForm == TypedForm::Atom ? "vexcore::aot::typed::viewedObjectEntry(" + view + ", static_cast<uint32_t>(" + key + "))"
-                                   : view + ".entries[static_cast<uint32_t>(" + key + ")]";
+  // The entry at an index of the view's words.
+  const auto entryAtIndex = [&](const std::string& index) {
+    return entryForm == TypedForm::Atom ? "vexcore::aot::typed::viewedObjectEntry(" + view + ", " + index + ")"
+                                        : view + ".entries[" + index + "]";
+  };
+  const std::string entryAt = entryAtIndex("static_cast<uint32_t>(" + key + ")");
   const std::string test = "vexcore::aot::typed::inView(" + view + ", object, " + key + ")";
   wroteViewedAccess_ = true;
   const std::size_t at = code_.size();
@@ -329,7 +332,8 @@ bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const st
     const std::string element = convertText(entryAt, entryForm, after(t - 1));
     line("  if (" + test + ") [[likely]] " + target + " = " + element + ";");
     line("  else { " + target + " = " + convertText(outside, entryForm, after(t - 1)) + "; " + forgetVectorViews_ + " } }");
-    noteCountedRead(entry.instruction.offset, at, target, element);
+    noteCountedRead(entry.instruction.offset, at, target,
+                    [&](const std::string& index) { return convertText(entryAtIndex(index), entryForm, after(t - 1)); });
     return true;
   }
   line("  const " + vectorClass + "::Entry value = " + slotAs(t, before(t), entryForm) + ";");
