@@ -155,6 +155,14 @@ public:
     void insertAt(int32_t index, Entry entry);
     Entry removeAt(int32_t index);
     void reverseInPlace() { list_.reverse(); }
+    // Drops every element of an object vector, keeping a small storage for the elements to come (a
+    // work list that compiled code reuses, vm/aot/AotWorkLists.h). A member template, as viewedEntries.
+    template <int = 0>
+    void clear()
+        requires std::is_same_v<Elements, ObjectVectorElements>
+    {
+        list_.clear();
+    }
     // Replaces deleteCount elements at insertPoint by insertCount elements of source from offset.
     void spliceHelper(uint32_t insertPoint, uint32_t insertCount, uint32_t deleteCount, Atom source, uint32_t offset);
     // A new empty vector of this vector's class.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
@@ -15,6 +16,7 @@
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScopePlace.h"
 #include "vm/format/DefinitionNotes.h"
+#include "vm/format/WorkLists.h"
 
 namespace vexcore {
 
@@ -242,6 +244,22 @@ public:
     [[nodiscard]] int32_t notingIndex() const { return notingIndex_; }
     void setNotingIndex(int32_t index) { notingIndex_ = index; }
 
+    // ---- Compiled code's work lists -----------------------------------------------------------------
+
+    // The empty vector each work-list site of the method's compiled code gave back on its last normal
+    // exit (below kWorkLists, a constant of the site: vm/format/WorkLists.h), for its next call to take
+    // instead of making one (vm/aot/AotWorkLists.h); null while none waits. A counted reference, kept
+    // by hand with the barrier of this container (a field's barrier would look the container up from
+    // the slot on every store): a kept vector is the environment's alone.
+    [[nodiscard]] pelgc::RCObject* keptWorkList(uint32_t index) const { return workLists_[index]; }
+    // Empties the site's slot; the vector's count falls with it.
+    void takeKeptWorkList(uint32_t index) { pelgc::RCObject::decrementRef(std::exchange(workLists_[index], nullptr)); }
+    // Keeps vector in the site's empty slot.
+    void keepWorkList(uint32_t index, pelgc::RCObject* vector) {
+        vector->incrementRef();
+        gc()->writeBarrier(this, &workLists_[index], vector);
+    }
+
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 protected:
@@ -279,6 +297,7 @@ private:
     std::array<uint32_t, kDefinitionNotes> notedNames_{};
     std::array<pelgc::GCMember<ScriptObject>, kDefinitionNotes> notedDefinitions_;
     int32_t notingIndex_ = -1;
+    std::array<pelgc::RCObject*, kWorkLists> workLists_{};
 };
 
 }  // namespace vexcore

@@ -1,0 +1,13 @@
+#pragma once
+
+// How many work lists a method environment keeps between calls for compiled code
+// (vm/core/MethodEnv.h, keptWorkList): the translator gives each work-list site of a method one of
+// them (vm/aot/AotWorkLists.h).
+
+#include <cstdint>
+
+namespace vexcore {
+
+inline constexpr uint32_t kWorkLists = 2;
+
+}  // namespace vexcore
