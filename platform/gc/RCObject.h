@@ -170,10 +170,6 @@ public:
     [[nodiscard]] bool hasOneCountedReference() const {
         return isCounted() && (composite_ & (kStickyFlag | kReservedFlag)) == 0 && count() == 1;
     }
-    // Whether no heap reference holds the object and its count is kept (as above, with a count of 0).
-    [[nodiscard]] bool hasNoCountedReference() const {
-        return isCounted() && (composite_ & (kStickyFlag | kReservedFlag)) == 0 && count() == 0;
-    }
 
     // An uncounted object (word 0) stays uncounted: a bare sticky flag would read as a counted word.
     void stick() {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
@@ -246,18 +245,18 @@ public:
 
     // ---- Compiled code's work lists -----------------------------------------------------------------
 
-    // The empty vector each work-list site of the method's compiled code gave back on its last normal
-    // exit (below kWorkLists, a constant of the site: vm/format/WorkLists.h), for its next call to take
-    // instead of making one (vm/aot/AotWorkLists.h); null while none waits. A counted reference, kept
-    // by hand with the barrier of this container (a field's barrier would look the container up from
-    // the slot on every store): a kept vector is the environment's alone.
+    // The vector each work-list site of the method's compiled code keeps for good once it has run
+    // (below kWorkLists, a constant of the site: vm/format/WorkLists.h), and the site's state: free
+    // (empty, for the next call to take instead of making one), taken by a running call, or left
+    // by a call that threw out (to be emptied before it is taken again); vm/aot/AotWorkLists.h. A
+    // counted reference, kept by hand with the barrier of this container (a field's barrier would look
+    // the container up from the slot): a kept vector is the environment's alone.
     [[nodiscard]] pelgc::RCObject* keptWorkList(uint32_t index) const { return workLists_[index]; }
-    // Empties the site's slot; the vector's count falls with it.
-    void takeKeptWorkList(uint32_t index) { pelgc::RCObject::decrementRef(std::exchange(workLists_[index], nullptr)); }
-    // Keeps vector in the site's empty slot.
+    [[nodiscard]] WorkListState workListState(uint32_t index) const { return workListStates_[index]; }
+    void setWorkListState(uint32_t index, WorkListState state) { workListStates_[index] = state; }
+    // Keeps vector (null: none) in the site's slot, in place of the one it held.
     void keepWorkList(uint32_t index, pelgc::RCObject* vector) {
-        vector->incrementRef();
-        gc()->writeBarrier(this, &workLists_[index], vector);
+        gc()->writeBarrierRC(this, &workLists_[index], vector);
     }
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
@@ -298,6 +297,7 @@ private:
     std::array<pelgc::GCMember<ScriptObject>, kDefinitionNotes> notedDefinitions_;
     int32_t notingIndex_ = -1;
     std::array<pelgc::RCObject*, kWorkLists> workLists_{};
+    std::array<WorkListState, kWorkLists> workListStates_{};
 };
 
 }  // namespace vexcore

@@ -10,4 +10,8 @@ namespace vexcore {
 
 inline constexpr uint32_t kWorkLists = 2;
 
+// Where a site's kept vector is: free to take, taken by a running call, or left by a call that
+// threw out of the method, its elements still in it.
+enum class WorkListState : uint8_t { Free, Taken, LeftByThrow };
+
 }  // namespace vexcore

@@ -1,8 +1,9 @@
 // Vectors a method makes as work lists, fills and drains within one call: compiled code reuses the
 // storage of one that never leaves its call (pushed, shifted, read by index and length, passed to
 // helpers that only push onto it) from call to call. Each call still starts from an empty vector of
-// its own: a call re-entered while the outer one holds its list, a call that throws with its list
-// half full, and the calls after it. Vectors that leave the call (stored in a field, returned,
+// its own: a call re-entered while the outer one holds its list, a site run again in the same
+// call, a call that throws with its list half full, a list grown large or left full, and the calls
+// after them. Vectors that leave the call (stored in a field, returned,
 // passed to a helper that keeps it, captured by a closure) stay the vectors they were.
 class Node {
   public var name:String;
@@ -42,6 +43,20 @@ class Walker {
     }
     seen += todo.length;
     return out + " |" + todo.length + "]";
+  }
+
+  // A new list on every pass of the loop: each pass starts from an empty one of its own.
+  public function passes(root:Node, count:int):String {
+    var out:String = "";
+    for (var pass:int = 0; pass < count; pass++) {
+      var todo:Vector.<Node> = new Vector.<Node>();
+      out += todo.length;
+      todo.push(root);
+      addNext(root, todo);
+      out += "/" + todo.length + " ";
+      root = root.next[0];
+    }
+    return out;
   }
 
   // The same list stored in a field.
@@ -88,6 +103,11 @@ for (var round:int = 0; round < 3; round++) {
   trace("short " + walker.walk(root, 3, 1));
 }
 trace("nested " + walker.walk(root, 4, 0));
+trace("passes " + walker.passes(root, 2));
+// A list grown past the storage kept between calls, then one that stops with its list full.
+var wide:Node = tree("w", 4);
+trace("wide " + walker.walk(wide, 200, 1).length + " " + walker.walk(wide, 30, 1).length);
+trace("after wide " + walker.walk(root, 3, 1));
 trace("seen " + walker.seen);
 
 var bad:Node = tree("b", 1);

@@ -741,7 +741,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
   if (types_ != nullptr) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : "") +
-                                     vectorViewDeclarations());
+                                     vectorViewDeclarations() + workListHolds());
   }
   // A frame linked by its declaration writes its words once; a frameless body's state still names one,
   // which its declaration leaves unwritten until a rare path links it.

@@ -425,8 +425,11 @@ class MethodWriter {
   // The noted site's vector: a new one of the noted class (in the C++ variable vectorClass), or for
   // a work list's site (WorkLists.h) the one its environment keeps (vm/aot/AotWorkLists.h).
   [[nodiscard]] std::string notedVector(std::uint32_t applyType, const std::string& vectorClass);
-  // Every normal exit's give-back of the work lists whose sites take their vectors (before the frame's
-  // unlinking from the body's code at bodyAt on); none in a body that runs without a frame.
+  // The declarations of the holds (vm/aot/AotWorkLists.h) of the work lists whose sites take their
+  // vectors, and every normal exit's give-back of them (before the frame's unlinking, from the body's
+  // code at bodyAt on); a body that takes one always runs with a frame (the take is no frameless
+  // operation).
+  [[nodiscard]] std::string workListHolds() const;
   void giveBackWorkLists(std::size_t bodyAt);
   // The coerce (keepsFreshVector) or the store into a slot of the object `object` (storesFreshVector)
   // just after such a construct whose type is the vector's when the element class object is not null
@@ -626,7 +629,7 @@ class MethodWriter {
   std::string vectorNoteClose_;
   // The body's work lists (WorkLists.h), and those whose sites opensVectorNote wrote to take their
   // vectors (by index into workLists_).
-  std::vector<WorkList> workLists_;
+  std::vector<std::uint32_t> workLists_;
   std::set<std::size_t> takenWorkLists_;
   // The Math calls whose receiver's getlex writes nothing.
   std::set<const VerifiedInstruction*> unreadMathReceivers_;

@@ -77,21 +77,33 @@ void MethodWriter::opensVectorNote(const LaidOutInstruction& entry) {
   vectorNoteSite_ = applyType->instruction.offset;
 }
 
+namespace {
+
+// The C++ variable of a work list's hold (vm/aot/AotWorkLists.h).
+[[nodiscard]] std::string workListHold(std::size_t w) { return "workList" + std::to_string(w); }
+
+}  // namespace
+
 std::string MethodWriter::notedVector(std::uint32_t applyType, const std::string& vectorClass) {
   for (std::size_t w = 0; w < workLists_.size(); ++w) {
-    if (workLists_[w].applyType != applyType) continue;
+    if (workLists_[w] != applyType) continue;
     takenWorkLists_.insert(w);
-    return "vexcore::aot::typed::takeWorkList(st, " + num(static_cast<std::int64_t>(w)) + ", " + vectorClass + ")";
+    return workListHold(w) + ".take(st, " + vectorClass + ")";
   }
   return "vexcore::aot::typed::newNotedVector(" + vectorClass + ")";
 }
 
+std::string MethodWriter::workListHolds() const {
+  std::string holds;
+  for (const std::size_t w : takenWorkLists_) {
+    holds += "    vexcore::aot::typed::WorkListHold<" + std::to_string(w) + "> " + workListHold(w) + "(env);\n";
+  }
+  return holds;
+}
+
 void MethodWriter::giveBackWorkLists(std::size_t bodyAt) {
   std::string giveBacks;
-  for (const std::size_t w : takenWorkLists_) {
-    giveBacks += "vexcore::aot::typed::giveBackWorkList(st, " + num(static_cast<std::int64_t>(w)) + ", " +
-                 rv(workLists_[w].local, TypedForm::Atom) + "); ";
-  }
+  for (const std::size_t w : takenWorkLists_) giveBacks += workListHold(w) + ".giveBack(vm); ";
   if (!giveBacks.empty()) replaceAll(code_, kFrameExit, giveBacks + kFrameExit, bodyAt);
 }
 

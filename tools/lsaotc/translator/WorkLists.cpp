@@ -138,10 +138,10 @@ bool registerKeepsNothing(const ReadBody& read, int local, int depth, int store)
 
 }  // namespace
 
-std::vector<WorkList> findWorkLists(const lsc::block::Block& block, const VerifiedBlock& blockTypes,
-                                    const lsc::block::MethodBody& body, const StackLayout& layout,
-                                    const VerifiedMethod& types) {
-  std::vector<WorkList> found;
+std::vector<std::uint32_t> findWorkLists(const lsc::block::Block& block, const VerifiedBlock& blockTypes,
+                                         const lsc::block::MethodBody& body, const StackLayout& layout,
+                                         const VerifiedMethod& types) {
+  std::vector<std::uint32_t> found;
   if (!body.handlers.empty() || hasDebugRecords(layout)) return found;
   const std::vector<LaidOutInstruction>& entries = layout.instructions;
   const auto inRun = [&](std::size_t i) { return i < entries.size() && entries[i].reached && !entries[i].branchTarget; };
@@ -162,7 +162,7 @@ std::vector<WorkList> findWorkLists(const lsc::block::Block& block, const Verifi
     if (local < parameters || !registerKeepsNothing({block, blockTypes, layout, types}, local, 0, static_cast<int>(store))) {
       continue;
     }
-    found.push_back({applyType.instruction.offset, local});
+    found.push_back(applyType.instruction.offset);
   }
   return found;
 }

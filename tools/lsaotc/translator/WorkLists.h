@@ -28,15 +28,11 @@
 
 namespace lsaotc {
 
-struct WorkList {
-  std::uint32_t applyType = 0;  // the code offset of the site's applytype
-  int local = 0;                // the register
-};
-
-// The work lists of a typed body, at most vexcore::kWorkLists of them, in code order; blockTypes:
-// the verifier's record of every method of the block (for the callees').
-[[nodiscard]] std::vector<WorkList> findWorkLists(const lsc::block::Block& block, const VerifiedBlock& blockTypes,
-                                                  const lsc::block::MethodBody& body, const StackLayout& layout,
-                                                  const VerifiedMethod& types);
+// The work lists of a typed body, at most vexcore::kWorkLists of them, in code order: the code
+// offsets of their sites' applytypes; blockTypes: the verifier's record of every method of the block
+// (for the callees').
+[[nodiscard]] std::vector<std::uint32_t> findWorkLists(const lsc::block::Block& block, const VerifiedBlock& blockTypes,
+                                                     const lsc::block::MethodBody& body, const StackLayout& layout,
+                                                     const VerifiedMethod& types);
 
 }  // namespace lsaotc
