@@ -79,6 +79,7 @@ set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
     compiled.counted_vector_loops  # loops reading vectors at their counter, past the end and resized
     compiled.views_across_calls  # vectors viewed across calls of methods, and changed by others
     compiled.vector_work_lists  # work lists shifted in place and refilled, their elements taken as proven
+    compiled.reused_work_lists  # work lists reused between calls, re-entered, thrown out of, and escaping
     xml.methods)              # the XML natives called from compiled code
 
 # Tests labelled slow_under_stress, as <area>.<name>: they nest objects (or native frames) deep until

@@ -155,6 +155,21 @@ public:
     void insertAt(int32_t index, Entry entry);
     Entry removeAt(int32_t index);
     void reverseInPlace() { list_.reverse(); }
+    // For a work list that compiled code reuses (vm/aot/AotWorkLists.h): whether the object vector
+    // is empty in storage of at most capacity elements, and its emptying, which keeps storage of up to
+    // keptCapacity elements for the elements to come. Member templates, as viewedEntries.
+    template <int = 0>
+    [[nodiscard]] bool isEmptyWithin(uint32_t capacity) const
+        requires std::is_same_v<Elements, ObjectVectorElements>
+    {
+        return list_.isEmptyWithin(capacity);
+    }
+    template <int = 0>
+    void clear(uint32_t keptCapacity)
+        requires std::is_same_v<Elements, ObjectVectorElements>
+    {
+        list_.clear(keptCapacity);
+    }
     // Replaces deleteCount elements at insertPoint by insertCount elements of source from offset.
     void spliceHelper(uint32_t insertPoint, uint32_t insertCount, uint32_t deleteCount, Atom source, uint32_t offset);
     // A new empty vector of this vector's class.

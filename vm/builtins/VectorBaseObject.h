@@ -32,6 +32,8 @@ public:
     ~VectorBaseObject() override;
 
     [[nodiscard]] TypedVectorClass* vectorClass() const;
+    // Whether vectorClass is the class object given (inline, for compiled code's work lists).
+    [[nodiscard]] bool madeBy(const ScriptObject* vectorClass) const { return class_.get() == vectorClass; }
     [[nodiscard]] bool isFixed() const { return fixed_; }
     void setFixed(bool fixed) { fixed_ = fixed; }
 

@@ -54,6 +54,7 @@ public:
     using Base::gcTrace;
     using Base::insert;
     using Base::insertValues;
+    using Base::isEmptyWithin;
     using Base::isInline;
     using Base::length;
     using Base::release;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -238,17 +239,22 @@ public:
         if (length >= 2) Helper::reverse(gc(), container(), storage_, length);
     }
 
-    // Drops every entry; storage larger than the minimum is replaced by a minimum block.
-    void clear() {
+    // Drops every entry; storage larger than keptCapacity entries (at least the minimum) is replaced
+    // by a minimum block.
+    void clear(uint32_t keptCapacity = ListLimits::kMinCapacity) {
         const uint32_t length = this->length();
         dropRange(0, length);
         length_ = 0;
         closeHead();
         refreshGuard();
-        if (storageCapacity() > ListLimits::kMinCapacity) {
+        if (storageCapacity() > std::max(keptCapacity, ListLimits::kMinCapacity)) {
             replaceStorage(Helper::allocate(gc(), ListLimits::kMinCapacity));
         }
     }
+    // Whether the list holds no entries in storage of at most capacity entries (clear(capacity)
+    // would leave it as it is, but for a head it may close). No guard check: the caller read the
+    // list through it.
+    [[nodiscard]] bool isEmptyWithin(uint32_t capacity) const { return length_ == 0 && storageCapacity() <= capacity; }
 
     // First and last index holding value (identity), or kNotFound.
     [[nodiscard]] uint32_t indexOf(Entry value) const {

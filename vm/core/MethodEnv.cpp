@@ -49,6 +49,9 @@ MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope)
 
 MethodEnv::~MethodEnv() {
     if (notingIndex_ >= 0) core_->removeNotingEnv(this);
+    for (pelgc::RCObject* kept : workLists_) {
+        if (kept != nullptr) pelgc::RCObject::decrementRef(kept);
+    }
 }
 
 void MethodEnv::checkDeclaringTraits() {
@@ -266,6 +269,7 @@ bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     scope_.trace(gc);
     extra_.trace(gc);
     for (pelgc::GCMember<ScriptObject>& noted : notedDefinitions_) noted.trace(gc);
+    for (pelgc::RCObject* kept : workLists_) gc->traceObject(kept);
     signature_.trace(gc);
     return false;
 }

@@ -15,6 +15,7 @@
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScopePlace.h"
 #include "vm/format/DefinitionNotes.h"
+#include "vm/format/WorkLists.h"
 
 namespace vexcore {
 
@@ -242,6 +243,22 @@ public:
     [[nodiscard]] int32_t notingIndex() const { return notingIndex_; }
     void setNotingIndex(int32_t index) { notingIndex_ = index; }
 
+    // ---- Compiled code's work lists -----------------------------------------------------------------
+
+    // The vector each work-list site of the method's compiled code keeps for good once it has run
+    // (below kWorkLists, a constant of the site: vm/format/WorkLists.h), and the site's state: free
+    // (empty, for the next call to take instead of making one), taken by a running call, or left
+    // by a call that threw out (to be emptied before it is taken again); vm/aot/AotWorkLists.h. A
+    // counted reference, kept by hand with the barrier of this container (a field's barrier would look
+    // the container up from the slot): a kept vector is the environment's alone.
+    [[nodiscard]] pelgc::RCObject* keptWorkList(uint32_t index) const { return workLists_[index]; }
+    [[nodiscard]] WorkListState workListState(uint32_t index) const { return workListStates_[index]; }
+    void setWorkListState(uint32_t index, WorkListState state) { workListStates_[index] = state; }
+    // Keeps vector (null: none) in the site's slot, in place of the one it held.
+    void keepWorkList(uint32_t index, pelgc::RCObject* vector) {
+        gc()->writeBarrierRC(this, &workLists_[index], vector);
+    }
+
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 protected:
@@ -279,6 +296,8 @@ private:
     std::array<uint32_t, kDefinitionNotes> notedNames_{};
     std::array<pelgc::GCMember<ScriptObject>, kDefinitionNotes> notedDefinitions_;
     int32_t notingIndex_ = -1;
+    std::array<pelgc::RCObject*, kWorkLists> workLists_{};
+    std::array<WorkListState, kWorkLists> workListStates_{};
 };
 
 }  // namespace vexcore

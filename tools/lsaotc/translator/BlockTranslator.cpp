@@ -384,6 +384,7 @@ std::string sourceHead(const BlockTranslatorOptions& options) {
   out += "#include \"vm/aot/AotNumberSums.h\"\n";
   out += "#include \"vm/aot/AotTyped.h\"\n";
   out += "#include \"vm/aot/AotVectorCreation.h\"\n";
+  out += "#include \"vm/aot/AotWorkLists.h\"\n";
   out += "#include \"vm/aot/AotVectorViews.h\"\n";
   out += "#include \"vm/core/TryFrame.h\"\n#include \"vm/aot/AotConversions.h\"\n";
   out += "#include \"vm/aot/AotFrames.h\"\n#include \"vm/runtime/AotThunk.h\"\n";

@@ -425,13 +425,6 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
 
 namespace {
 
-bool hasDebugRecords(const StackLayout& layout) {
-  return std::any_of(layout.instructions.begin(), layout.instructions.end(), [](const LaidOutInstruction& entry) {
-    const Opcode opcode = entry.instruction.opcode;
-    return opcode == Opcode::DebugLine || opcode == Opcode::DebugFile || opcode == Opcode::Debug;
-  });
-}
-
 // Whether the body records source positions (debugline, debugfile): its frame is then a DebugCallFrame.
 bool recordsSourcePositions(const StackLayout& layout) {
   return std::any_of(layout.instructions.begin(), layout.instructions.end(), [](const LaidOutInstruction& entry) {
@@ -644,6 +637,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   if (trustsNullProofs_) {  // typed, no debug records
     ownTexts_ = findOwnTextAppends(layout_, *types_);
     findHeldInstances();
+    if (blockTypes_ != nullptr) workLists_ = findWorkLists(block_, *blockTypes_, body_, layout_, *types_);
     findUnreadMathReceivers();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
@@ -742,10 +736,12 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     for (std::size_t at = code_.find(kFrameExit, bodyAt); at != std::string::npos; at = code_.find(kFrameExit, at)) {
       code_.erase(at, std::string_view(kFrameExit).size());
     }
+  } else {
+    giveBackWorkLists(bodyAt);
   }
   if (types_ != nullptr) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : "") +
-                                     vectorViewDeclarations());
+                                     vectorViewDeclarations() + workListHolds());
   }
   // A frame linked by its declaration writes its words once; a frameless body's state still names one,
   // which its declaration leaves unwritten until a rare path links it.

@@ -24,6 +24,7 @@
 #include "tools/lsaotc/translator/StackLayout.h"
 #include "tools/lsaotc/translator/TypedValues.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
+#include "tools/lsaotc/translator/WorkLists.h"
 #include "tools/lsc/block/Block.h"
 #include "vm/format/MemoryAccess.h"
 
@@ -36,9 +37,9 @@ namespace lsaotc {
          opcode != Opcode::Throw && opcode != Opcode::LookupSwitch;
 }
 
-// Every occurrence of from in text replaced by to.
-inline void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+// Every occurrence of from in text (from position start on) replaced by to.
+inline void replaceAll(std::string& text, std::string_view from, std::string_view to, std::size_t start = 0) {
+  for (std::size_t at = text.find(from, start); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
 }
@@ -422,6 +423,15 @@ class MethodWriter {
   // noted class, then the opening of the branch where the getlexes and the applytype run, which
   // newEmptyVector closes with the note (vectorNoteSite_). Nothing for any other getlex.
   void opensVectorNote(const LaidOutInstruction& entry);
+  // The noted site's vector: a new one of the noted class (in the C++ variable vectorClass), or for
+  // a work list's site (WorkLists.h) the one its environment keeps (vm/aot/AotWorkLists.h).
+  [[nodiscard]] std::string notedVector(std::uint32_t applyType, const std::string& vectorClass);
+  // The declarations of the holds (vm/aot/AotWorkLists.h) of the work lists whose sites take their
+  // vectors, and every normal exit's give-back of them (before the frame's unlinking, from the body's
+  // code at bodyAt on); a body that takes one always runs with a frame (the take is no frameless
+  // operation).
+  [[nodiscard]] std::string workListHolds() const;
+  void giveBackWorkLists(std::size_t bodyAt);
   // The coerce (keepsFreshVector) or the store into a slot of the object `object` (storesFreshVector)
   // just after such a construct whose type is the vector's when the element class object is not null
   // (freshVectorUse_): the vector kept or stored as proven, after the general coercion or store when
@@ -618,6 +628,10 @@ class MethodWriter {
   // The applytype whose site opensVectorNote opened, and the C++ that notes its class and closes it.
   std::uint32_t vectorNoteSite_ = UINT32_MAX;
   std::string vectorNoteClose_;
+  // The body's work lists (WorkLists.h), and those whose sites opensVectorNote wrote to take their
+  // vectors (by index into workLists_).
+  std::vector<std::uint32_t> workLists_;
+  std::set<std::size_t> takenWorkLists_;
   // The Math calls whose receiver's getlex writes nothing.
   std::set<const VerifiedInstruction*> unreadMathReceivers_;
   // By global name: its note (definitionNote), taken as the lookups are written.

@@ -5,7 +5,8 @@
 // a test of that class object alone. When Vector and T are classes other scripts define, read by
 // their getlexes just before (opensVectorNote), the site first asks its note for T's vector class and
 // makes the vector of it; the getlexes and the applytype run only when the note does not answer, and
-// then note the class.
+// then note the class. A work list's site (WorkLists.h) takes the vector its method's environment
+// keeps for it, and every normal exit gives the vector back (vm/aot/AotWorkLists.h).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -66,7 +67,7 @@ void MethodWriter::opensVectorNote(const LaidOutInstruction& entry) {
   const int d = entry.stackDepth;
   line("if (vexcore::aot::typed::notedVectorClass(st, " + num(elementName) + ", " + num(note) + ", " +
        sv(d + 1, TypedForm::Atom) + ")) [[likely]] {");
-  line("  " + sv(d, TypedForm::Atom) + " = vexcore::aot::typed::newNotedVector(" + sv(d + 1, TypedForm::Atom) + ");");
+  line("  " + sv(d, TypedForm::Atom) + " = " + notedVector(applyType->instruction.offset, sv(d + 1, TypedForm::Atom)) + ";");
   line("} else {");
   const VerifiedInstruction& vectorRead = types_->instructions.at(entry.instruction.offset);
   const VerifiedInstruction& elementRead = types_->instructions.at(element->instruction.offset);
@@ -74,6 +75,36 @@ void MethodWriter::opensVectorNote(const LaidOutInstruction& entry) {
                      num(vectorRead.slot.offset) + ", " + num(elementName) + ", " + num(elementRead.slot.offset) + ", " +
                      num(note) + "); }";
   vectorNoteSite_ = applyType->instruction.offset;
+}
+
+namespace {
+
+// The C++ variable of a work list's hold (vm/aot/AotWorkLists.h).
+[[nodiscard]] std::string workListHold(std::size_t w) { return "workList" + std::to_string(w); }
+
+}  // namespace
+
+std::string MethodWriter::notedVector(std::uint32_t applyType, const std::string& vectorClass) {
+  for (std::size_t w = 0; w < workLists_.size(); ++w) {
+    if (workLists_[w] != applyType) continue;
+    takenWorkLists_.insert(w);
+    return workListHold(w) + ".take(st, " + vectorClass + ")";
+  }
+  return "vexcore::aot::typed::newNotedVector(" + vectorClass + ")";
+}
+
+std::string MethodWriter::workListHolds() const {
+  std::string holds;
+  for (const std::size_t w : takenWorkLists_) {
+    holds += "    vexcore::aot::typed::WorkListHold<" + std::to_string(w) + "> " + workListHold(w) + "(env);\n";
+  }
+  return holds;
+}
+
+void MethodWriter::giveBackWorkLists(std::size_t bodyAt) {
+  std::string giveBacks;
+  for (const std::size_t w : takenWorkLists_) giveBacks += workListHold(w) + ".giveBack(vm); ";
+  if (!giveBacks.empty()) replaceAll(code_, kFrameExit, giveBacks + kFrameExit, bodyAt);
 }
 
 bool MethodWriter::newEmptyVector(const LaidOutInstruction& entry) {

@@ -135,4 +135,11 @@ std::optional<StackLayout> layOut(const lsc::block::Block& block, const lsc::blo
   return layout;
 }
 
+bool hasDebugRecords(const StackLayout& layout) {
+  return std::any_of(layout.instructions.begin(), layout.instructions.end(), [](const LaidOutInstruction& entry) {
+    const vexcore::Opcode opcode = entry.instruction.opcode;
+    return opcode == vexcore::Opcode::DebugLine || opcode == vexcore::Opcode::DebugFile || opcode == vexcore::Opcode::Debug;
+  });
+}
+
 }  // namespace lsaotc

@@ -40,6 +40,9 @@ struct StackLayout {
 // The operand-stack values an instruction consumes for the run-time parts of the name it names.
 [[nodiscard]] int runtimeParts(const lsc::block::Block& block, const lsc::block::Instruction& instruction);
 
+// Whether the body has debug records (a debugger may read and set its registers).
+[[nodiscard]] bool hasDebugRecords(const StackLayout& layout);
+
 // Every code offset the instruction may go to next, except falling through.
 [[nodiscard]] std::vector<std::uint32_t> branchTargets(const lsc::block::Instruction& instruction);
 
