@@ -109,6 +109,13 @@ template <typename Vector>
     return vexcore::ObjectVectorElements::box(nullptr, view.entries[index]);
 }
 
+// The word of such an element as it is (0 where never written), for the receiver of a call at once:
+// the call's null test (receiverTable) takes 0 for null, one test where a word boxed first takes two.
+[[nodiscard, gnu::always_inline]] inline Atom viewedObjectWord(const VectorView<vexcore::ObjectVectorObject>& view,
+                                                               uint32_t index) {
+    return view.entries[index];
+}
+
 // An element of a typed Vector the view does not hold in place, and a store there (a number vector's):
 // under the vector's own rules, as the accesses without a view take them.
 template <typename Vector, typename Index>

@@ -75,6 +75,7 @@ constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedL
 // its reads and its poll's count.
 constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
                                                  "vexcore::aot::typed::viewedObjectEntry",
+                                                 "vexcore::aot::typed::viewedObjectWord",
                                                  "vexcore::aot::typed::viewsBackEdge",
                                                  "vexcore::aot::typed::viewsBackEdgeOnBudget",
                                                  "vexcore::aot::typed::vectorLength",
