@@ -15,6 +15,7 @@
 // an access uses never matters to what it computes: a view of another vector or none is read again.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -81,6 +82,17 @@ template <typename Vector, typename Index>
     } else {
         return static_cast<uint32_t>(index) < view.length;
     }
+}
+
+// inView for a read at the counter of a loop's copy that polls where its counter reaches at
+// (runsBeforePoll, AotTyped.h): the index below the view's length and at, the test the copy's back
+// edge made of the same values, which the C++ compiler then drops. An index at the point takes the
+// read's rare path (the vector's own rules, then the original body), which is as right for any index.
+template <typename Vector>
+[[nodiscard, gnu::always_inline]] inline bool inViewBeforePoll(VectorView<Vector>& view, vexcore::ScriptObject* object,
+                                                               int32_t index, int32_t at) {
+    holdInView(view, object);
+    return static_cast<uint32_t>(index) < std::min(view.length, static_cast<uint32_t>(at));
 }
 
 // A counted loop's test that the reads of its remaining iterations lie inside a vector (the

@@ -615,6 +615,8 @@ class MethodWriter {
   // A loop's copy leaves for the original body after an instruction that forgot the views (the local
   // leftLoopCopy tells it so).
   bool leavesLoopCopies_ = false;
+  // A loop's copy spends the poll's budget through its counter (the local copyPollAt holds the point).
+  bool pollsByCounter_ = false;
   // The locals that loop copies keep references read from slots in (heldSlot<register>_<offset>).
   std::set<std::string> heldSlots_;
   // Whether an instruction of the method writes the receiver's register (then no copy holds its slots).

@@ -278,6 +278,7 @@ void MethodWriter::findVectorViews() {
 std::string MethodWriter::vectorViewDeclarations() const {
   std::string out = budgetedPolls_.empty() ? "" : "    int32_t pollBudget = vexcore::aot::typed::kBackEdgePollBudget;\n";
   if (leavesLoopCopies_) out += "    bool leftLoopCopy = false;\n";
+  if (pollsByCounter_) out += "    int32_t copyPollAt = 0;\n";
   for (const std::string& held : heldSlots_) out += "    vexcore::Atom " + held + " = 0;\n";
   for (const auto& [name, vectorClass] : vectorViews_) {
     out += "    vexcore::aot::typed::VectorView<" + vectorClass + "> " + name + ";\n";
