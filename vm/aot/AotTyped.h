@@ -5,6 +5,7 @@
 // Atom context. Every conversion keeps the ECMA rules the interpreter applies (ToInt32, ToUint32,
 // ToNumber, ToBoolean); the common cases are inline, the rest call the VM's entry points.
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cmath>
@@ -465,6 +466,27 @@ inline constexpr int32_t kBackEdgePollBudget = 1024;
 }
 [[gnu::always_inline]] inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env, int32_t& budget) {
     if (spendPollBudget(budget)) [[unlikely]] backEdge(core, env);
+}
+// A loop's copy whose int counter steps by a constant stride towards a vector's length (MethodWriter::
+// addCountedVectorLoop) spends the budget through the counter: from its entry with the counter at
+// counter, the budget runs out where the counter reaches counter + budget * stride, and its back edge
+// compares the counter with the nearer of that point and the limit, one compare where the limit stays
+// the same from one iteration to the next. Whether the point fits an int (the counter, which stops
+// there, then never wraps in the copy), with the point in at.
+[[nodiscard, gnu::always_inline]] inline bool pollPointFits(int32_t counter, int32_t budget, int32_t stride, int32_t& at) {
+    const int64_t point = int64_t{counter} + int64_t{budget} * stride;
+    at = static_cast<int32_t>(point);
+    return point <= INT32_MAX;
+}
+// Whether the copy runs another iteration before its poll: the counter (which the copy keeps at or
+// above zero) below the limit (a vector's length) and the point.
+[[nodiscard, gnu::always_inline]] inline bool runsBeforePoll(int32_t counter, uint32_t limit, int32_t at) {
+    return static_cast<uint32_t>(counter) < std::min(limit, static_cast<uint32_t>(at));
+}
+// The budget left where the copy leaves for the original body with the counter at counter (at most
+// the point): the iterations the copy had left before its poll, at least one.
+[[nodiscard, gnu::always_inline]] inline int32_t budgetLeftAt(int32_t at, int32_t counter, int32_t stride) {
+    return std::max(1, (at - counter) / stride);
 }
 // The code address of a callee that lsaotc compiled (its receiver an Atom, its parameters in their
 // native forms), else 0: the callee is then called through its invoke entry.

@@ -15,6 +15,7 @@
 // an access uses never matters to what it computes: a view of another vector or none is read again.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -83,6 +84,17 @@ template <typename Vector, typename Index>
     }
 }
 
+// inView for a read at the counter of a loop's copy that polls where its counter reaches at
+// (runsBeforePoll, AotTyped.h): the index below the view's length and at, the test the copy's back
+// edge made of the same values, which the C++ compiler then drops. An index at the point takes the
+// read's rare path (the vector's own rules, then the original body), which is as right for any index.
+template <typename Vector>
+[[nodiscard, gnu::always_inline]] inline bool inViewBeforePoll(VectorView<Vector>& view, vexcore::ScriptObject* object,
+                                                               int32_t index, int32_t at) {
+    holdInView(view, object);
+    return static_cast<uint32_t>(index) < std::min(view.length, static_cast<uint32_t>(at));
+}
+
 // A counted loop's test that the reads of its remaining iterations lie inside a vector (the
 // translator's counted vector loops), at its back edge once counter < limit held: whether the view
 // holds the vector (not null) with an entry at reach past every value below limit that the counter
@@ -107,6 +119,13 @@ template <typename Vector>
 [[nodiscard, gnu::always_inline]] inline Atom viewedObjectEntry(const VectorView<vexcore::ObjectVectorObject>& view,
                                                                 std::size_t index) {
     return vexcore::ObjectVectorElements::box(nullptr, view.entries[index]);
+}
+
+// The word of such an element as it is (0 where never written), for the receiver of a call at once:
+// the call's null test (receiverTable) takes 0 for null, one test where a word boxed first takes two.
+[[nodiscard, gnu::always_inline]] inline Atom viewedObjectWord(const VectorView<vexcore::ObjectVectorObject>& view,
+                                                               uint32_t index) {
+    return view.entries[index];
 }
 
 // An element of a typed Vector the view does not hold in place, and a store there (a number vector's):

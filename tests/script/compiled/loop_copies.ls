@@ -3,9 +3,9 @@
 // to the next, and leaves for the original body where something may have changed them. Each case is
 // one the copy must let through or leave at: every entry of a class whose method is inlined, an
 // entry whose method runs out of line and pushes to the vector, replaces the field's vector or
-// empties it, a small inlined method that replaces the field's vector itself, a null entry, an error
-// thrown by an inlined method, and a limit read before the loop that runs past the vector's end. The
-// interpreter's output is the reference for both modes. Then what the copy takes as true from its
+// empties it, a small inlined method that replaces the field's vector itself, a null entry or one
+// never written, an error thrown by an inlined method, and a limit read before the loop that runs
+// past the vector's end. The interpreter's output is the reference for both modes. Then what the copy takes as true from its
 // entry on: a counter at or above zero (one that starts below, one that steps by two), and no
 // observer of calls (once the sampler watches, the loop's every call is observed and counted).
 
@@ -22,6 +22,7 @@ class Step {
   public var cell:Cell;
   public function Step(cell:Cell) { this.cell = cell; }
   public function run(list:List):void {}
+  public function bump():void {}
 }
 
 // Small bodies that store numbers only: inlined into the loop.
@@ -33,6 +34,7 @@ class Plus extends Step {
   public var by:Number;
   public function Plus(cell:Cell, by:Number) { super(cell); this.by = by; }
   override public function run(list:List):void { cell.value = cell.value + by; }
+  override public function bump():void { cell.value = cell.value + by; }
 }
 
 
@@ -55,6 +57,10 @@ class List {
   public var ran:int = 0;
   public function runAll():void {
     for (var i:int = 0; i < steps.length; i++) steps[i].run(this);
+  }
+  // A method without arguments called on each entry: the entry's null test is the call's.
+  public function bumpAll():void {
+    for (var i:int = 0; i < steps.length; i++) steps[i].bump();
   }
   public function runCounted():void {
     for (var i:int = 0; i < steps.length; i++) {
@@ -237,6 +243,15 @@ attempt("null entry", list.runCounted, function():String { return list.ran + " "
 list = new List();
 list.steps.push(new Fragile(c[0]), new Fragile(c[0]), new Fragile(null), new Fragile(c[0]));
 attempt("null cell", list.runCounted, function():String { return list.ran + " " + list.steps.length; }, c);
+// Entries never written (a vector made longer): the same error as a null entry, at the first of them.
+list = new List();
+list.steps.push(new Plus(c[0], 1), new Plus(c[0], 2));
+list.steps.length = 4;
+attempt("unwritten entry", list.runCounted, function():String { return list.ran + " " + list.steps.length; }, c);
+attempt("unwritten entry of runAll", list.runAll, function():String { return String(list.steps.length); }, c);
+attempt("unwritten entry of bumpAll", list.bumpAll, function():String { return String(list.steps.length); }, c);
+list.steps[2] = null;
+attempt("null entry of bumpAll", list.bumpAll, function():String { return String(list.steps.length); }, c);
 
 // A limit past the end: the entries below the length run, the first read past it fails.
 c = cells(1);

@@ -1,6 +1,7 @@
-// A worker spinning in loops over native ints and Numbers (no call, no allocation), or over a field's
-// Vector whose length the loop's test reads (its poll runs at the test), is still stopped by
-// terminate(): every loop polls for the pending interrupt. The parent waits for the
+// A worker spinning in loops over native ints and Numbers (no call, no allocation), over a field's
+// Vector whose length the loop's test reads (its poll runs at the test), or counting up to a long
+// field Vector's length (compiled, a copy of the loop that polls where its counter reaches the poll's
+// point), is still stopped by terminate(): every loop polls for the pending interrupt. The parent waits for the
 // worker to say it is looping, terminates it and sees it end.
 import lumio.concurrent.Condition;
 import lumio.concurrent.Mutex;
@@ -25,6 +26,10 @@ class Spinner {
   public var items:Vector.<Spinner> = new Vector.<Spinner>();
   public var turns:int = 0;
   public function turn():void { turns = (turns + 1) & 0xFFFF; }
+  public function turnAll():int {
+    for (var i:int = 0; i < items.length; i++) items[i].turn();
+    return turns;
+  }
 }
 
 function spinFields():int {
@@ -32,6 +37,14 @@ function spinFields():int {
   spinner.items.push(spinner);
   for (var i:int = 0; i < spinner.items.length; i = 0) spinner.items[i].turn();
   return spinner.turns;
+}
+
+function spinCounted():int {
+  var spinner:Spinner = new Spinner();
+  for (var k:int = 0; k < 100000; k++) spinner.items.push(spinner);
+  var turns:int = 0;
+  while (turns >= 0) turns = spinner.turnAll();
+  return turns;
 }
 
 function awaitState(worker:Worker, state:String):void {
@@ -43,7 +56,7 @@ function awaitState(worker:Worker, state:String):void {
 }
 
 if (Worker.current.isPrimordial) {
-  for each (var kind:String in ["ints", "numbers", "fields"]) {
+  for each (var kind:String in ["ints", "numbers", "fields", "counted"]) {
     var worker:Worker = WorkerDomain.current.createWorker(currentWorkerCode());
     var replies:MessageChannel = worker.createMessageChannel(Worker.current);
     worker.setSharedProperty("replies", replies);
@@ -60,5 +73,6 @@ if (Worker.current.isPrimordial) {
   toParent.send("looping over " + what);
   if (what == "ints") trace("never", spinInts());
   else if (what == "numbers") trace("never", spinNumbers(Infinity));
-  else trace("never", spinFields());
+  else if (what == "fields") trace("never", spinFields());
+  else trace("never", spinCounted());
 }

@@ -72,15 +72,20 @@ constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedL
 // forgets them all) and a vector's length read through them, the back edge that forgets them after
 // an interrupt, a vector's length read in place, and the null test of a bound access (whose error
 // leaves the body or reaches a handler, where the views are forgotten), and a counted loop's test of
-// its reads and its poll's count.
+// its reads and its poll's count (or the point where its counter spends the count).
 constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
                                                  "vexcore::aot::typed::viewedObjectEntry",
+                                                 "vexcore::aot::typed::viewedObjectWord",
                                                  "vexcore::aot::typed::viewsBackEdge",
                                                  "vexcore::aot::typed::viewsBackEdgeOnBudget",
                                                  "vexcore::aot::typed::vectorLength",
                                                  "vexcore::aot::typed::boundObject",
                                                  "vexcore::aot::typed::countedReadsInside",
-                                                 "vexcore::aot::typed::spendPollBudget"};
+                                                 "vexcore::aot::typed::spendPollBudget",
+                                                 "vexcore::aot::typed::pollPointFits",
+                                                 "vexcore::aot::typed::runsBeforePoll",
+                                                 "vexcore::aot::typed::inViewBeforePoll",
+                                                 "vexcore::aot::typed::budgetLeftAt"};
 
 template <std::size_t N>
 [[nodiscard]] bool isListed(const std::string_view (&names)[N], const std::string& name) {

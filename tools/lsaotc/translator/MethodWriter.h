@@ -307,6 +307,9 @@ class MethodWriter {
   // An element access the body has a view for, through it (true, and wroteViewedAccess_ set); false
   // for any other.
   bool viewedElementAccess(const LaidOutInstruction& entry, const std::string& vectorClass, TypedForm entryForm);
+  // Whether the element read is the receiver of a class's method called at once (no arguments): its
+  // word is read as it is, a never-written 0 taken for null by the call's one null test.
+  [[nodiscard]] bool readsCalledReceiver(const LaidOutInstruction& entry);
   // The current length read's value through the view the body has for it (of `object`), if any.
   [[nodiscard]] std::optional<std::string> viewedLength() const;
   // When the code written since offset from (of code_) may change a vector, forgets every view at
@@ -612,6 +615,8 @@ class MethodWriter {
   // A loop's copy leaves for the original body after an instruction that forgot the views (the local
   // leftLoopCopy tells it so).
   bool leavesLoopCopies_ = false;
+  // A loop's copy spends the poll's budget through its counter (the local copyPollAt holds the point).
+  bool pollsByCounter_ = false;
   // The locals that loop copies keep references read from slots in (heldSlot<register>_<offset>).
   std::set<std::string> heldSlots_;
   // Whether an instruction of the method writes the receiver's register (then no copy holds its slots).

@@ -7,16 +7,21 @@
 // view) sets a flag there, and after it the copy leaves for the original body at the next
 // instruction: no vector changes its length or moves while the copy runs on. Its poll counts down as
 // the body's does; when the count runs out the poll runs and the original body, which tests every
-// read, takes the next iteration. A loop that calls only methods inlined by name that leave views
-// true, with no counted read, is copied too: the copy holds a reference slot of the receiver (its
-// vector, say) in a local from its entry on, where nothing it runs stores a reference slot, so that
-// the C++ compiler keeps it, its view and what it proved of them across iterations. The copy's entry
+// read, takes the next iteration. A copy whose int counter steps by its stride below a vector's
+// length counts the budget by the counter instead: its entry finds the counter's value where the
+// budget runs out, its back edge compares the counter with the nearer of that point and the length,
+// and a read at the counter tests the same bound, so that one compare an iteration does. A loop that
+// calls only methods inlined by name that leave views true, with no counted read, is copied too: the
+// copy holds a reference slot of the receiver (its vector, say) in a local from its entry on, where
+// nothing it runs stores a reference slot, so that the C++ compiler keeps it, its view and what it
+// proved of them across iterations. The copy's entry
 // also finds no observer watching calls, where the copy would test one (its calls then test none),
 // and a counter compared with a vector's length at or above zero (its back edge compares the length
 // alone).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string_view>
@@ -142,6 +147,7 @@ void MethodWriter::findCountedVectorLoops() {
   uncheckedReads_.clear();
   instructionStarts_.clear();
   leavesLoopCopies_ = false;
+  pollsByCounter_ = false;
   heldSlots_.clear();
   writesReceiver_ = std::any_of(layout_.instructions.begin(), layout_.instructions.end(), [](const LaidOutInstruction& entry) {
     const std::vector<int> written = writtenRegisters(entry.instruction);
@@ -290,6 +296,39 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   const std::string tail = ") " + taken + "\n";
   if (edgeText.substr(0, start.size()) != start || !edgeText.ends_with(tail)) return;
   const std::string test(edgeText.substr(start.size(), edgeText.size() - start.size() - tail.size()));
+  // A counter that the copy's entry finds >= 0 stays so in the copy, where it only grows by its
+  // stride below a vector's length (below 2^27): its back edge compares it with the length alone.
+  const std::string counter = sv(t - 1, TypedForm::Int);
+  const std::string negative = counter + " < 0 || ";
+  const bool staysNonNegative = loop.stride > 0 && limitForm == TypedForm::Uint && test.starts_with(negative);
+  const std::string copyTest = staysNonNegative ? test.substr(negative.size()) : test;
+  // A counter stepping by its stride below a vector's length, at or above zero in the copy, spends
+  // the poll's budget through its value (pollPointFits): no count down per iteration. (Below an int
+  // limit, the compare with the nearer bound costs the C++ compiler what it knew of the limit.)
+  const std::string limit = sv(t, limitForm);
+  const bool pollsByCounter = staysNonNegative && before(t - 1) == TypedForm::Int &&
+                              copyTest == "static_cast<uint32_t>(" + counter + ") < " + limit;
+  const std::string stride = num(loop.stride);
+  const std::string budgetLeft = pollsByCounter ? "pollBudget = vexcore::aot::typed::budgetLeftAt(copyPollAt, " +
+                                                      rv(loop.counter, TypedForm::Int) + ", " + stride + "); "
+                                                : "";
+  // Where the copy polls by its counter below a view's length, its reads at the counter's value at the
+  // iteration's start test the index below the point too (inViewBeforePoll): the back edge's test.
+  const auto beforePoll = [&](int k, std::string& piece) {
+    if (!pollsByCounter || k <= loop.head) return;
+    const LaidOutInstruction& read = layout_.instructions[static_cast<std::size_t>(k)];
+    const auto view = vectorViewOfAccess_.find(&types_->instructions.at(read.instruction.offset));
+    if (read.instruction.opcode != Opcode::GetProperty || read.branchTarget || view == vectorViewOfAccess_.end() ||
+        localRead(layout_.instructions[static_cast<std::size_t>(k - 1)].instruction) != loop.counter) {
+      return;
+    }
+    for (int j = loop.head; j < k; ++j) {
+      const std::vector<int> written = writtenRegisters(layout_.instructions[static_cast<std::size_t>(j)].instruction);
+      if (std::find(written.begin(), written.end(), loop.counter) != written.end()) return;
+    }
+    const std::string index = view->second + ", object, " + sv(read.stackDepth - 1, TypedForm::Int);
+    replaceAll(piece, "vexcore::aot::typed::inView(" + index + ")", "vexcore::aot::typed::inViewBeforePoll(" + index + ", copyPollAt)");
+  };
   // The body instruction by instruction (each with the joins before it), its counted reads untested.
   // Where an instruction forgot the views (a call out of line, an access outside its view, an observer
   // of calls), the copy leaves for the original body at the next instruction: the values it holds
@@ -316,6 +355,7 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
       piece.replace(read->at - from, read->checked.size(), read->unchecked);
       untested = true;
     }
+    beforePoll(k, piece);
     if (piece.find(forgetVectorViews_) == std::string::npos || forgetVectorViews_.empty()) {
       if (!leavesVectorViewsCurrent(piece)) return;
       texts.emplace_back(k, std::move(piece));
@@ -332,7 +372,7 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
     const std::uint32_t next = layout_.instructions[static_cast<std::size_t>(i + 1 < pieces.size() ? pieces[i + 1].second : index)].instruction.offset;
     const std::string resume = "R" + num(next);
     replaceAll(piece, forgetVectorViews_, forgetVectorViews_ + " leftLoopCopy = true;");
-    texts.emplace_back(-1, piece + "    if (leftLoopCopy) [[unlikely]] { leftLoopCopy = false; goto " + resume + "; }\n");
+    texts.emplace_back(-1, piece + "    if (leftLoopCopy) [[unlikely]] { leftLoopCopy = false; " + budgetLeft + "goto " + resume + "; }\n");
     resumes.emplace_back(to, resume);
   }
   const std::string holds = holdSlotReads(loop, texts);
@@ -348,16 +388,25 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   const auto countedPoll = [&](const std::string& resume) {
     return "if (vexcore::aot::typed::spendPollBudget(pollBudget)) [[unlikely]] { " + pollNow + " goto " + resume + "; }";
   };
+  // Where the budget is spent through the counter, the poll runs after the back edge's test once the
+  // counter reaches its point, with the budget full again; the loop's end leaves the budget it left.
+  const auto pollAtPoint = [&](const std::string& condition, const std::string& resume) {
+    return "    if (" + condition + ") [[unlikely]] { pollBudget = vexcore::aot::typed::kBackEdgePollBudget; " + pollNow +
+           " goto " + resume + "; }\n    pollBudget = vexcore::aot::typed::budgetLeftAt(copyPollAt, " + counter + ", " +
+           stride + ");\n";
+  };
   std::string copyEdge;
   if (pollLabel >= 0) {
     const std::uint32_t labelOffset = layout_.instructions[static_cast<std::size_t>(pollLabel)].instruction.offset;
     const std::string poll = "    " + backEdge(labelOffset) + "\n";
     const std::size_t pollAt = copy.find(poll);
     if (pollAt == std::string::npos || copy.find(poll, pollAt + 1) != std::string::npos) return;
-    copy.replace(pollAt, poll.size(), "    " + countedPoll(label(labelOffset)) + "\n");
-    copyEdge = "goto " + copyHead + ";";
+    copy.replace(pollAt, poll.size(), pollsByCounter ? "" : "    " + countedPoll(label(labelOffset)) + "\n");
+    copyEdge = pollsByCounter ? "goto " + copyHead + ";\n" + pollAtPoint(counter + " >= copyPollAt", label(labelOffset))
+                              : "goto " + copyHead + ";\n";
   } else {
-    copyEdge = "{ " + countedPoll(headLabel) + " goto " + copyHead + "; }";
+    copyEdge = pollsByCounter ? "goto " + copyHead + ";\n" + pollAtPoint(copyTest, headLabel)
+                              : "{ " + countedPoll(headLabel) + " goto " + copyHead + "; }\n";
   }
   // The test of the reads, a view per vector with the farthest read.
   std::map<std::string, std::pair<int, int>> farthest;  // by view: the vector's register, the reach
@@ -377,14 +426,12 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
               rv(read.first, TypedForm::Atom) + ", " + sv(t - 1, TypedForm::Int) + ", " + sv(t, limitForm) + ", " +
               num(loop.stride) + ", " + num(read.second) + ")";
   }
-  // A counter that the copy's entry finds >= 0 stays so in the copy, where it only grows by its
-  // stride below a vector's length (below 2^27): its back edge compares it with the length alone.
-  std::string copyTest = test;
-  const std::string negative = sv(t - 1, TypedForm::Int) + " < 0 || ";
-  if (loop.stride > 0 && limitForm == TypedForm::Uint && test.starts_with(negative)) {
-    copyTest.erase(0, negative.size());
-    // (With counted reads, countedReadsInside tests that.)
-    if (!counted) inside = sv(t - 1, TypedForm::Int) + " >= 0";
+  // (With counted reads, countedReadsInside tests that the counter is >= 0.)
+  if (staysNonNegative && !counted) inside = counter + " >= 0";
+  if (pollsByCounter) {
+    inside += std::string(inside.empty() ? "" : " && ") + "vexcore::aot::typed::pollPointFits(" + counter +
+              ", pollBudget, " + stride + ", copyPollAt)";
+    pollsByCounter_ = true;
   }
   if (unobserved) inside = "vm.callObserver() == nullptr" + (inside.empty() ? "" : " && " + inside);
   std::string guarded = inside.empty() ? "goto " + copyHead + ";" : "if (" + inside + ") goto " + copyHead + "; goto " + headLabel + ";";
@@ -392,7 +439,8 @@ void MethodWriter::addCountedVectorLoop(int index, std::size_t edgeAt) {
   const std::string exit = "E" + num(edgeOffset);
   const std::string replaced = pollLabel >= 0 ? "{ " + guarded + " }" : "{ " + backEdge(edgeOffset) + " " + guarded + " }";
   code_.replace(code_.size() - tail.size() + 2, taken.size(), replaced);
-  code_ += "    goto " + exit + ";\n" + copy + "    if (" + copyTest + ") " + copyEdge + "\n" + exit + ":\n";
+  const std::string copyRuns = pollsByCounter ? "vexcore::aot::typed::runsBeforePoll(" + counter + ", " + limit + ", copyPollAt)" : copyTest;
+  code_ += "    goto " + exit + ";\n" + copy + "    if (" + copyRuns + ") " + copyEdge + exit + ":\n";
   // The original's labels where the copy leaves, the last first (each moves the code after it). The
   // copy forgets the views itself where it may change a vector, as the body does.
   for (auto resume = resumes.rbegin(); resume != resumes.rend(); ++resume) code_.insert(resume->first, resume->second + ":\n");

@@ -278,6 +278,7 @@ void MethodWriter::findVectorViews() {
 std::string MethodWriter::vectorViewDeclarations() const {
   std::string out = budgetedPolls_.empty() ? "" : "    int32_t pollBudget = vexcore::aot::typed::kBackEdgePollBudget;\n";
   if (leavesLoopCopies_) out += "    bool leftLoopCopy = false;\n";
+  if (pollsByCounter_) out += "    int32_t copyPollAt = 0;\n";
   for (const std::string& held : heldSlots_) out += "    vexcore::Atom " + held + " = 0;\n";
   for (const auto& [name, vectorClass] : vectorViews_) {
     out += "    vexcore::aot::typed::VectorView<" + vectorClass + "> " + name + ";\n";
@@ -302,6 +303,26 @@ void MethodWriter::markVectorViewChanges(std::size_t from, std::size_t markAt) {
   code_.insert(markAt, "    " + forgetVectorViews_ + "\n");
 }
 
+bool MethodWriter::readsCalledReceiver(const LaidOutInstruction& entry) {
+  const auto index = static_cast<std::size_t>(&entry - layout_.instructions.data());
+  if (entry.instruction.opcode != Opcode::GetProperty || index + 1 >= layout_.instructions.size()) return false;
+  const LaidOutInstruction& next = layout_.instructions[index + 1];
+  const Opcode opcode = next.instruction.opcode;
+  if (!next.reached || next.branchTarget || (opcode != Opcode::CallPropVoid && opcode != Opcode::CallProperty) ||
+      next.instruction.operands[1] != 0 || next.stackDepth != entry.stackDepth - 1 || after(entry.stackDepth - 2) != TypedForm::Atom) {
+    return false;
+  }
+  // A method of a class called on it at once, which tests it for null: the dispatch's null test
+  // (receiverTable, classDispatchTarget, dispatchTarget) raises the same error for the word 0 as for null.
+  const auto types = types_->instructions.find(next.instruction.offset);
+  if (types == types_->instructions.end()) return false;
+  const BoundCall& call = types->second.call;
+  const std::vector<std::int32_t>& nullChecks = types->second.nullChecks;
+  return call.objectReceiver && !call.interfaceCall && call.nativeCall == NativeCall::None &&
+         call.stringCall == StringCall::None && call.mathCall == MathCall::None &&
+         std::find(nullChecks.begin(), nullChecks.end(), entry.stackDepth - 2) != nullChecks.end();
+}
+
 bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const std::string& vectorClass,
                                        TypedForm entryForm) {
   const auto found = vectorViewOfAccess_.find(current_);
@@ -316,9 +337,10 @@ bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const st
   if (index == TypedForm::Number) {
     if (const std::optional<std::string> exact = alwaysExactIndex(indexSlot)) key = "static_cast<int64_t>(" + *exact + ")";
   }
-  // The entry at an index of the view's words.
+  // The entry at an index of the view's words (as it is, for a receiver called at once).
+  const std::string objectEntry = readsCalledReceiver(entry) ? "viewedObjectWord(" : "viewedObjectEntry(";
   const auto entryAtIndex = [&](const std::string& index) {
-    return entryForm == TypedForm::Atom ? "vexcore::aot::typed::viewedObjectEntry(" + view + ", " + index + ")"
+    return entryForm == TypedForm::Atom ? "vexcore::aot::typed::" + objectEntry + view + ", " + index + ")"
                                         : view + ".entries[" + index + "]";
   };
   const std::string entryAt = entryAtIndex("static_cast<uint32_t>(" + key + ")");
