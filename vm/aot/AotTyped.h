@@ -443,6 +443,10 @@ template <typename T>
     assert((value & vexcore::kAtomTagMask) == tag && !vexcore::isNullOrUndefinedAtom(value) &&
            "a value proven of its parameter's kind and not null");
 #endif
+    // The C++ compiler is told so too: an inlined callee's own null test of the parameter then folds
+    // away, where the caller's proof came from a test it cannot see as one (a call's dispatch on
+    // the receiver, whose null path raises the error out of line).
+    if (vexcore::isNullOrUndefinedAtom(value)) __builtin_unreachable();
     return argumentWord<T>(value - tag);
 }
 
