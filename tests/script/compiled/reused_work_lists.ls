@@ -4,7 +4,8 @@
 // its own: a call re-entered while the outer one holds its list, a site run again in the same
 // call, a call that throws with its list half full, a list grown large or left full, and the calls
 // after them. Vectors that leave the call (stored in a field, returned,
-// passed to a helper that keeps it, captured by a closure) stay the vectors they were.
+// passed to a helper that keeps it, captured by a closure, written through a key) stay the vectors
+// they were.
 class Node {
   public var name:String;
   public var next:Vector.<Node> = new Vector.<Node>();
@@ -86,6 +87,14 @@ class Walker {
     addNext(root, todo);
     return function():int { return todo.length; };
   }
+  // Written through a key that is not a number: the key may name a property (here `fixed`), so the
+  // list is no work list and the next call's vector is a new one.
+  public function walkKeyed(root:Node, key:String):int {
+    var todo:Vector.<Node> = new Vector.<Node>();
+    todo.push(root);
+    todo[key] = true;
+    return todo.length;
+  }
 }
 
 function tree(name:String, depth:int):Node {
@@ -138,3 +147,5 @@ trace("held " + heldFirst.length + " " + walker.held.length + " " + (heldFirst =
 var countRoot:Function = walker.walkCaptured(root);
 var countLeaf:Function = walker.walkCaptured(root.next[0].next[0]);
 trace("captured " + countRoot() + " " + countLeaf());
+
+trace("keyed " + walker.walkKeyed(root, "fixed") + " " + walker.walkKeyed(root, "fixed"));

@@ -71,6 +71,9 @@ struct MemoryAccessKind {
 // was; depthAfter: the depth after it.
 [[nodiscard]] int unchangedStackSlots(const LaidOutInstruction& entry, int depthAfter);
 
+// Whether the instruction's name is a bare run-time name (an index or a key).
+[[nodiscard]] bool isElementName(const lsc::block::Block& block, const lsc::block::Instruction& in);
+
 // The text of one method's function, built instruction by instruction.
 class MethodWriter {
  public:
@@ -291,8 +294,7 @@ class MethodWriter {
   // The exact integer (an int64_t expression) kept for the Number index in stack slot i where it
   // always equals the Number, if any.
   [[nodiscard]] std::optional<std::string> alwaysExactIndex(int i) const;
-  // Whether the instruction's name is a bare run-time name (an index or a key).
-  [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;
+  [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const { return lsaotc::isElementName(block_, in); }
 
   // ---- Views of number vectors (MethodWriterVectorViews.cpp) ----
   // Finds the views a typed body keeps (one per number Vector kind and register its element

@@ -26,16 +26,13 @@ using vexcore::Opcode;
     default: return TypedForm::Number;
   }
 }
-[[nodiscard]] bool isIndex(TypedForm form) {
-  return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number;
-}
 
 }  // namespace
 
-bool MethodWriter::isElementName(const lsc::block::Instruction& in) const {
+bool isElementName(const lsc::block::Block& block, const lsc::block::Instruction& in) {
   const auto index = static_cast<std::size_t>(in.operands[0]);
-  return index < block_.pools.multinames.size() &&
-         block_.pools.multinames[index].kind == lsc::block::ConstantKind::MultinameLate;
+  return index < block.pools.multinames.size() &&
+         block.pools.multinames[index].kind == lsc::block::ConstantKind::MultinameLate;
 }
 
 std::string MethodWriter::elementCall(int i, const std::string& entry, const std::string& templateArguments,
@@ -69,7 +66,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
   if (in.opcode == Opcode::GetProperty) {
     // object, index -> element
     const TypedForm index = before(t);
-    if (!isNative(index) || !isIndex(index)) return false;
+    if (!isNumeric(index)) return false;
     const std::string object = slotObject(t - 1);
     const std::string key = sv(t, index);
     if (kind == ElementKind::Array) {
@@ -92,7 +89,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
   // script code (a native value, or any value for an Array, which stores Atoms).
   const TypedForm index = before(t - 1);
   const TypedForm value = before(t);
-  if (!isNative(index) || !isIndex(index)) return false;
+  if (!isNumeric(index)) return false;
   if (kind == ElementKind::Array) {
     line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
     line("  vexcore::aot::typed::arraySet(object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");

@@ -6,6 +6,7 @@
 #include "tools/lsaotc/translator/MethodWriter.h"
 #include "tools/lsaotc/translator/NativeSignature.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
+#include "tools/lsaotc/translator/TypedValues.h"
 #include "vm/format/WorkLists.h"
 
 namespace lsaotc {
@@ -82,12 +83,18 @@ bool keepsNothingAt(const ReadBody& read, const LaidOutInstruction& use, int slo
   const VerifiedInstruction& v = found->second;
   const int parts = runtimeParts(read.block, in);
   const int d = use.stackDepth;
+  // An element access names its entry by a number alone: a key (`todo[k]` with k a String) may name a
+  // property, a method closure or the `fixed` setter.
+  const auto elementAt = [&](int index) {
+    return v.element == ElementKind::ObjectVector && isElementName(read.block, in) &&
+           isNumeric(v.before.stack(index, read.types.localCount));
+  };
   switch (in.opcode) {
     case Opcode::GetProperty:
       return slot == d - 1 - parts &&
-             (v.element == ElementKind::ObjectVector || (v.hasCall && v.call.nativeCall == NativeCall::ObjectVectorLength));
+             (elementAt(d - 1) || (v.hasCall && v.call.nativeCall == NativeCall::ObjectVectorLength));
     case Opcode::SetProperty:
-      return slot == d - 2 - parts && v.element == ElementKind::ObjectVector;
+      return slot == d - 2 - parts && elementAt(d - 2);
     case Opcode::CallProperty:
     case Opcode::CallPropVoid: {
       if (parts != 0 || !v.hasCall || v.callsSlotValue) return false;
