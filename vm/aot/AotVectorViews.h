@@ -124,7 +124,7 @@ template <typename Vector>
 // The word of such an element as it is (0 where never written), for the receiver of a call at once:
 // the call's null test (receiverTable) takes 0 for null, one test where a word boxed first takes two.
 [[nodiscard, gnu::always_inline]] inline Atom viewedObjectWord(const VectorView<vexcore::ObjectVectorObject>& view,
-                                                               uint32_t index) {
+                                                               std::size_t index) {
     return view.entries[index];
 }
 
