@@ -89,20 +89,6 @@ template <typename KeepsViews>
   }
 }
 
-// Whether a call by name of the block's own method may run only functions that keepsMethod accepts:
-// the declared callee, and every override where classes of the block override it.
-template <typename KeepsMethod>
-[[nodiscard]] bool callsOnlyMethods(const BoundCall& call, KeepsMethod keepsMethod) {
-  if (!call.direct || !call.objectReceiver || call.interfaceCall || call.nativeCall != NativeCall::None || call.calleeMethod < 0 ||
-      !keepsMethod(call.calleeMethod)) {
-    return false;
-  }
-  if (call.exactCallee) return true;
-  if (!call.overridesKnown) return false;
-  return std::all_of(call.overrides.begin(), call.overrides.end(),
-                     [&](std::int32_t override) { return override >= 0 && keepsMethod(override); });
-}
-
 // Whether an instruction of the loop from layout index head to the back edge at index edge calls out.
 template <typename KeepsViews>
 [[nodiscard]] bool loopCallsOut(const StackLayout& layout, const VerifiedMethod& types, int head, int edge,

@@ -5,6 +5,7 @@
 // before the instruction runs and after it. The typed form of a method keeps a value in a C++
 // native (int32_t, uint32_t, double, bool) wherever its form says so, and as an Atom elsewhere.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -143,6 +144,20 @@ struct BoundCall {
   // element type's test.
   bool pushesProvenValue = false;
 };
+
+// Whether a call by name of the block's own method may run only functions that keepsMethod accepts:
+// the declared callee, and every override where classes of the block override it.
+template <typename KeepsMethod>
+[[nodiscard]] bool callsOnlyMethods(const BoundCall& call, KeepsMethod keepsMethod) {
+  if (!call.direct || !call.objectReceiver || call.interfaceCall || call.nativeCall != NativeCall::None || call.calleeMethod < 0 ||
+      !keepsMethod(call.calleeMethod)) {
+    return false;
+  }
+  if (call.exactCallee) return true;
+  if (!call.overridesKnown) return false;
+  return std::all_of(call.overrides.begin(), call.overrides.end(),
+                     [&](std::int32_t override) { return override >= 0 && keepsMethod(override); });
+}
 
 // A constructprop of a class of the blocks that a plain class object makes, bound to the slot of
 // the receiver that holds the class: its construction creates the instance from the class's table

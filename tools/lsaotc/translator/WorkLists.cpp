@@ -46,19 +46,6 @@ bool registerKeepsNothing(const ReadBody& read, int local, int depth, int store)
   return std::nullopt;
 }
 
-// Every method a bound call's slot may hold; none when they are not all the block's and known.
-[[nodiscard]] std::optional<std::vector<std::uint32_t>> possibleCallees(const BoundCall& call) {
-  if (call.calleeMethod < 0 || call.interfaceCall) return std::nullopt;
-  std::vector<std::uint32_t> callees{static_cast<std::uint32_t>(call.calleeMethod)};
-  if (call.exactCallee) return callees;
-  if (!call.overridesKnown) return std::nullopt;
-  for (const std::int32_t override : call.overrides) {
-    if (override < 0) return std::nullopt;
-    callees.push_back(static_cast<std::uint32_t>(override));
-  }
-  return callees;
-}
-
 // Whether method's body keeps nothing of its parameter (0: the receiver).
 bool parameterKeepsNothing(const lsc::block::Block& block, const VerifiedBlock& blockTypes, std::uint32_t method,
                            int parameter, int depth) {
@@ -102,12 +89,10 @@ bool keepsNothingAt(const ReadBody& read, const LaidOutInstruction& use, int slo
       if (v.call.nativeCall == NativeCall::ObjectVectorPush || v.call.nativeCall == NativeCall::ObjectVectorShift) {
         return slot == b;
       }
-      const std::optional<std::vector<std::uint32_t>> callees = possibleCallees(v.call);
-      if (slot <= b || !callees) return false;
-      for (const std::uint32_t callee : *callees) {
-        if (!parameterKeepsNothing(read.block, read.blockTypes, callee, slot - b, depth + 1)) return false;
-      }
-      return true;
+      return slot > b && callsOnlyMethods(v.call, [&](std::int32_t callee) {
+               return parameterKeepsNothing(read.block, read.blockTypes, static_cast<std::uint32_t>(callee), slot - b,
+                                            depth + 1);
+             });
     }
     default:
       return false;
