@@ -2860,6 +2860,25 @@ template <bool kTraced>
         goto op_GetLex;
     }
 
+    // The register slot read form (see InterpreterCode.h): p[0] is the register, p[1] the boxed slot
+    // read's opcode, whose operands follow. (Placed after the other instructions, so that their code
+    // keeps its place.)
+    op_getNumberSlotOfLocalBoxed:
+        if (const Atom object = registers[p[0]]; fusesPairs && isObjectAtom(object)) {
+            const uint8_t* const slotOperands = p + 2;
+            double field;
+            std::memcpy(&field,
+                        reinterpret_cast<const char*>(atomObject(object)) +
+                            slotSiteOffset(slotOperands, prepared->codeLength),
+                        sizeof field);
+            ++sp;
+            *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, field);
+            p = slotOperands;
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_getLocalByte;
+
     // The leaf call form (see InterpreterCode.h): the leaf expression of the method the caches hold for
     // the receiver evaluated, when it may be (see evaluatedLeaf), the result where the call's goes;
     // else the call as the typed-arguments form runs it. (Placed after the other instructions and

@@ -425,6 +425,13 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
             forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElementBoxed);
         }
     }
+    // A one-byte register read that the boxed Number slot read takes (two bytes on, past the register).
+    for (std::size_t pc = 0; pc + 2 < forms_.size(); ++pc) {
+        if (forms_[pc] == static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte) &&
+            forms_[pc + 2] == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotBoxed)) {
+            forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotOfLocalBoxed);
+        }
+    }
     std::vector<uint8_t> operatesOnInts(intOperands_.size());
     for (std::size_t pc = 0; pc < operatesOnInts.size(); ++pc) operatesOnInts[pc] = intOperands_[pc] == kInts;
     const std::vector<LocalSequenceForm> sequences = findLocalSequenceForms(code_, forms_, operatesOnInts, kRefused);
