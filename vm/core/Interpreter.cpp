@@ -2860,24 +2860,46 @@ template <bool kTraced>
         goto op_GetLex;
     }
 
-    // The register slot read form (see InterpreterCode.h): p[0] is the register, p[1] the boxed slot
-    // read's opcode, whose operands follow. (Placed after the other instructions, so that their code
-    // keeps its place.)
-    op_getNumberSlotOfLocalBoxed:
-        if (const Atom object = registers[p[0]]; fusesPairs && isObjectAtom(object)) {
-            const uint8_t* const slotOperands = p + 2;
-            double field;
-            std::memcpy(&field,
-                        reinterpret_cast<const char*>(atomObject(object)) +
-                            slotSiteOffset(slotOperands, prepared->codeLength),
-                        sizeof field);
-            ++sp;
-            *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, field);
-            p = slotOperands;
-            skipU30(p);
-            NEXT_INSTRUCTION();
-        }
-        goto op_getLocalByte;
+    // The register slot read forms (see InterpreterCode.h): p[0] is the register, then the opcodes of
+    // the dup, when the form has one, and of the boxed slot read, whose operands follow; the register
+    // arithmetic forms: p[0] is the register, p[1] the boxed arithmetic's opcode. A register that is
+    // not what the form expects is pushed alone. (Placed after the other instructions, so that their
+    // code keeps its place.)
+#define NUMBER_SLOT_OF_LOCAL(label, duplicates)                                                  \
+    label:                                                                                       \
+    if (const Atom object = registers[p[0]]; fusesPairs && isObjectAtom(object)) {              \
+        const uint8_t* const slotOperands = p + ((duplicates) ? 3 : 2);                          \
+        double field;                                                                            \
+        std::memcpy(&field,                                                                      \
+                    reinterpret_cast<const char*>(atomObject(object)) +                          \
+                        slotSiteOffset(slotOperands, prepared->codeLength),                      \
+                    sizeof field);                                                               \
+        if (duplicates) *++sp = object;                                                          \
+        ++sp;                                                                                    \
+        *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, field);                        \
+        p = slotOperands;                                                                        \
+        skipU30(p);                                                                              \
+        NEXT_INSTRUCTION();                                                                      \
+    }                                                                                            \
+    *++sp = registers[*p++];                                                                     \
+    NEXT_INSTRUCTION();
+    NUMBER_SLOT_OF_LOCAL(op_getNumberSlotOfLocalBoxed, false)
+    NUMBER_SLOT_OF_LOCAL(op_getLocalAndNumberSlotBoxed, true)
+#undef NUMBER_SLOT_OF_LOCAL
+#define LOCAL_BOXED_NUMBERS(label, operation)                                               \
+    label:                                                                                  \
+    if (const Atom rhs = registers[p[0]]; fusesPairs && bothDoubleAtoms(*sp, rhs)) {        \
+        *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, atomDouble(*sp) operation atomDouble(rhs)); \
+        p += 2;                                                                             \
+        NEXT_INSTRUCTION();                                                                 \
+    }                                                                                       \
+    *++sp = registers[*p++];                                                                \
+    NEXT_INSTRUCTION();
+    LOCAL_BOXED_NUMBERS(op_addLocalNumberBoxed, +)
+    LOCAL_BOXED_NUMBERS(op_subtractLocalNumberBoxed, -)
+    LOCAL_BOXED_NUMBERS(op_multiplyLocalNumberBoxed, *)
+    LOCAL_BOXED_NUMBERS(op_divideLocalNumberBoxed, /)
+#undef LOCAL_BOXED_NUMBERS
 
     // The leaf call form (see InterpreterCode.h): the leaf expression of the method the caches hold for
     // the receiver evaluated, when it may be (see evaluatedLeaf), the result where the call's goes;

@@ -92,10 +92,13 @@ namespace vexcore {
 // when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
 // alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
 //
-// The register slot read form replaces a getlocal of a one-byte register that the boxed Number slot
-// read form follows (a field of a typed object held in a register, `b.mass`): the register (its
-// operand byte) is read and the slot (the slot form's offset, in the side table at the getproperty's
-// operands) put in the box at once. A register that holds no object runs the getlocal alone.
+// The register slot read forms replace a getlocal of a one-byte register that the boxed Number slot
+// read form follows, directly or past a dup (a field of a typed object held in a register, `b.mass`,
+// `a.vx -= ...`): the register (its operand byte) is read (twice past the dup) and the slot (the slot
+// form's offset, in the side table at the getproperty's operands) put in the box at once. The register
+// arithmetic forms replace a getlocal of a one-byte register that a boxed arithmetic form follows: a
+// double in the register and one on top make the result in the top's box. A register that is not what
+// the form expects runs the getlocal alone.
 //
 // The unchanged number form replaces a coerce_d or convert_d of a value the verifier typed as Number,
 // which the interpreter holds as a number already (an int atom or a double, which both leave as it
@@ -163,7 +166,12 @@ namespace vexcore {
     X(arg, kDivideIntegers, 0xBC, op_divideIntegers)                                                \
     X(arg, kAddLocalToIntegers, 0xBD, op_addLocalToIntegers)                                        \
     X(arg, kSubtractLocalFromIntegers, 0xBE, op_subtractLocalFromIntegers)                          \
-    X(arg, kGetNumberSlotOfLocalBoxed, 0xCA, op_getNumberSlotOfLocalBoxed)
+    X(arg, kGetNumberSlotOfLocalBoxed, 0xCA, op_getNumberSlotOfLocalBoxed)                          \
+    X(arg, kGetLocalAndNumberSlotBoxed, 0xCB, op_getLocalAndNumberSlotBoxed)                        \
+    X(arg, kAddLocalNumberBoxed, 0xCC, op_addLocalNumberBoxed)                                      \
+    X(arg, kSubtractLocalNumberBoxed, 0xCD, op_subtractLocalNumberBoxed)                            \
+    X(arg, kMultiplyLocalNumberBoxed, 0xCE, op_multiplyLocalNumberBoxed)                            \
+    X(arg, kDivideLocalNumberBoxed, 0xCF, op_divideLocalNumberBoxed)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,

@@ -410,6 +410,28 @@ uint8_t InterpreterCodeSpecialiser::typedCallForm(Opcode original, MethodInfo* m
     return static_cast<uint8_t>(leaf ? SpecialisedOpcode::kCallLeafProperty : SpecialisedOpcode::kCallTypedProperty);
 }
 
+uint8_t InterpreterCodeSpecialiser::registerReadForm(std::size_t pc) const {
+    // (The instruction after the one-byte register read starts two bytes on.)
+    const uint8_t next = forms_[pc + 2];
+    if (next == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotBoxed)) {
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotOfLocalBoxed);
+    }
+    if (code_[pc + 2] == static_cast<uint8_t>(Opcode::Dup) && pc + 3 < forms_.size() &&
+        forms_[pc + 3] == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotBoxed)) {
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalAndNumberSlotBoxed);
+    }
+    switch (static_cast<SpecialisedOpcode>(next)) {
+        case SpecialisedOpcode::kAddNumbersBoxed: return static_cast<uint8_t>(SpecialisedOpcode::kAddLocalNumberBoxed);
+        case SpecialisedOpcode::kSubtractNumbersBoxed:
+            return static_cast<uint8_t>(SpecialisedOpcode::kSubtractLocalNumberBoxed);
+        case SpecialisedOpcode::kMultiplyNumbersBoxed:
+            return static_cast<uint8_t>(SpecialisedOpcode::kMultiplyLocalNumberBoxed);
+        case SpecialisedOpcode::kDivideNumbersBoxed:
+            return static_cast<uint8_t>(SpecialisedOpcode::kDivideLocalNumberBoxed);
+        default: return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+    }
+}
+
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
     // A boxed arithmetic form only where the method keeps the result in its box, and the boxed Number
     // slot and element reads there (the facts are the method's by now: the box finder gives them
@@ -425,12 +447,8 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
             forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElementBoxed);
         }
     }
-    // A one-byte register read that the boxed Number slot read takes (two bytes on, past the register).
     for (std::size_t pc = 0; pc + 2 < forms_.size(); ++pc) {
-        if (forms_[pc] == static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte) &&
-            forms_[pc + 2] == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotBoxed)) {
-            forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotOfLocalBoxed);
-        }
+        if (forms_[pc] == static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte)) forms_[pc] = registerReadForm(pc);
     }
     std::vector<uint8_t> operatesOnInts(intOperands_.size());
     for (std::size_t pc = 0; pc < operatesOnInts.size(); ++pc) operatesOnInts[pc] = intOperands_[pc] == kInts;

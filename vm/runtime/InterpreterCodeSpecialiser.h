@@ -48,6 +48,9 @@ private:
     // kept only where the box facts keep its result) and an element access.
     [[nodiscard]] uint8_t localReadForm(const DecodedInstruction& instruction) const;
     [[nodiscard]] static uint8_t numberArithmeticForm(const VerifierState& state, Opcode opcode);
+    // The form of the one-byte register read at pc by the forms after it, chosen when every other form
+    // is settled: a register slot read form, a register arithmetic form, or the register read form.
+    [[nodiscard]] uint8_t registerReadForm(std::size_t pc) const;
     // The integer arithmetic form of an add, subtract, multiply or divide of two values the tracker
     // bounds (0: none).
     [[nodiscard]] uint8_t integerArithmeticForm(const VerifierState& state, Opcode opcode) const;
