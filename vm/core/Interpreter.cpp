@@ -2436,6 +2436,34 @@ template <bool kTraced>
         ++p;
         NEXT_INSTRUCTION();
     }
+    // (With a branch after the steps, on the two registers or on the register and a constant.)
+    op_stepIntLocalsAndBranch: {
+        const LocalSequenceTable sequence(p, prepared->codeLength);
+        Atom& counter = registers[sequence.first()];
+        Atom& other = registers[sequence.second()];
+        if (fusesPairs && isIntegerAtom(counter) && isIntegerAtom(other)) {
+            counter = incrementInt32(core, counter, (sequence.third() & 1) != 0 ? -1 : 1);
+            other = incrementInt32(core, other, (sequence.third() & 2) != 0 ? -1 : 1);
+            p += sequence.sequenceEnd();
+            const int32_t offset = readS24(p);
+            branchIf(intRelationHolds(sequence.third() >> 2, counter, other), offset);
+            NEXT_INSTRUCTION();
+        }
+        if ((sequence.third() & 1) != 0) goto op_DecLocalI;
+        goto op_IncLocalI;
+    }
+    op_incrementAndBranchOnIntLocalAndConstant: {
+        const LocalSequenceTable sequence(p, prepared->codeLength);
+        Atom& counter = registers[sequence.first()];
+        if (!fusesPairs || !isIntegerAtom(counter)) goto op_IncLocalI;
+        counter = incrementInt32(core, counter, 1);
+        const Atom constant =
+            integerAtom(static_cast<int16_t>(slotSiteOffset(p + sequence.second(), prepared->codeLength)));
+        p += sequence.sequenceEnd();
+        const int32_t offset = readS24(p);
+        branchIf(intRelationHolds(sequence.third(), counter, constant), offset);
+        NEXT_INSTRUCTION();
+    }
     op_storeIntConstant: {
         // (p[0] is the pushbyte's constant; the side table holds the register, then the continuation.)
         const LocalSequenceTable sequence(p, prepared->codeLength);

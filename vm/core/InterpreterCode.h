@@ -86,8 +86,9 @@ namespace vexcore {
 // branch on two such registers; an int element read and such a branch with a pushbyte in place of
 // the second read; a register copied into another by a setlocal after the read (past a coerce_i,
 // when the value is an int), and a pushbyte's constant so stored; and an int increment or decrement
-// of a one-byte register followed by another (two steps), or an increment followed by a branch on
-// two int registers (a loop's step and test); and a register read added to or subtracted from the
+// of a one-byte register followed by another (two steps), maybe followed by a branch on the two
+// registers in their order (a loop's steps and test), or an increment followed by a branch on two int
+// registers or on the register and an int constant's getlex (a loop's step and test); and a register read added to or subtracted from the
 // value on top by an integer arithmetic form after it (see below). Their operands lie in the side table (see LocalSequenceOperands), decoded
 // when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
 // alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
@@ -171,7 +172,9 @@ namespace vexcore {
     X(arg, kAddLocalNumberBoxed, 0xCC, op_addLocalNumberBoxed)                                      \
     X(arg, kSubtractLocalNumberBoxed, 0xCD, op_subtractLocalNumberBoxed)                            \
     X(arg, kMultiplyLocalNumberBoxed, 0xCE, op_multiplyLocalNumberBoxed)                            \
-    X(arg, kDivideLocalNumberBoxed, 0xCF, op_divideLocalNumberBoxed)
+    X(arg, kDivideLocalNumberBoxed, 0xCF, op_divideLocalNumberBoxed)                                \
+    X(arg, kStepIntLocalsAndBranch, 0xD8, op_stepIntLocalsAndBranch)                                \
+    X(arg, kIncrementAndBranchOnIntLocalAndConstant, 0xD9, op_incrementAndBranchOnIntLocalAndConstant)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,
@@ -246,8 +249,11 @@ constexpr uint32_t slotDescriptorOfSlotWord(uint32_t word) {
 // its constant. A form keeps only the bytes it reads there (see operandBytes): the pair form its
 // first register, the arithmetic and register copy forms the first three (the second is the register
 // written; a register added to the value on top has none); the constant store its register and then its continuation. The two steps' are their
-// registers, their continuation and which of them decrement (bit 0 the first, bit 1 the second); a
-// step and test's the branch's, with the register incremented fourth.
+// registers, their continuation and which of them decrement (bit 0 the first, bit 1 the second), with
+// a branch's outcomes above those bits and the continuation to its offset; a step and test's the
+// branch's, with the register incremented fourth; a step and test on a constant's the register, the
+// distance to the getlex's operands (whose side table word holds the constant), the continuation and
+// the outcomes.
 struct LocalSequenceOperands {
     uint8_t first;
     uint8_t second;
