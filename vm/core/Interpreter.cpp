@@ -2406,14 +2406,21 @@ template <bool kTraced>
     }
     // (A register that is not an int, whose conversion may run code that throws, and the trace, take
     // the first step's own code, which records its instruction.)
-    op_stepIntLocals: {
+    // (With a branch after the steps, on the two registers: its outcomes above the steps' bits.)
+    op_stepIntLocals:
+    op_stepIntLocalsAndBranch: {
         const LocalSequenceTable sequence(p, prepared->codeLength);
         Atom& counter = registers[sequence.first()];
         Atom& other = registers[sequence.second()];
         if (fusesPairs && isIntegerAtom(counter) && isIntegerAtom(other)) {
+            const bool branches = runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kStepIntLocalsAndBranch);
             counter = incrementInt32(core, counter, (sequence.third() & 1) != 0 ? -1 : 1);
             other = incrementInt32(core, other, (sequence.third() & 2) != 0 ? -1 : 1);
             p += sequence.sequenceEnd();
+            if (branches) {
+                const int32_t offset = readS24(p);
+                branchIf(intRelationHolds(sequence.third() >> 2, counter, other), offset);
+            }
             NEXT_INSTRUCTION();
         }
         if ((sequence.third() & 1) != 0) goto op_DecLocalI;
@@ -2436,22 +2443,7 @@ template <bool kTraced>
         ++p;
         NEXT_INSTRUCTION();
     }
-    // (With a branch after the steps, on the two registers or on the register and a constant.)
-    op_stepIntLocalsAndBranch: {
-        const LocalSequenceTable sequence(p, prepared->codeLength);
-        Atom& counter = registers[sequence.first()];
-        Atom& other = registers[sequence.second()];
-        if (fusesPairs && isIntegerAtom(counter) && isIntegerAtom(other)) {
-            counter = incrementInt32(core, counter, (sequence.third() & 1) != 0 ? -1 : 1);
-            other = incrementInt32(core, other, (sequence.third() & 2) != 0 ? -1 : 1);
-            p += sequence.sequenceEnd();
-            const int32_t offset = readS24(p);
-            branchIf(intRelationHolds(sequence.third() >> 2, counter, other), offset);
-            NEXT_INSTRUCTION();
-        }
-        if ((sequence.third() & 1) != 0) goto op_DecLocalI;
-        goto op_IncLocalI;
-    }
+    // (The step and test on a constant: the constant from the getlex's side table word.)
     op_incrementAndBranchOnIntLocalAndConstant: {
         const LocalSequenceTable sequence(p, prepared->codeLength);
         Atom& counter = registers[sequence.first()];
