@@ -1185,6 +1185,12 @@ template <bool kTraced>
             if (skipNoOps && *p == static_cast<uint8_t>(Opcode::Label)) ++p;
         }
     };
+    // The global forms' condition (see InterpreterCode.h): the global object the block remembers as
+    // the definition of name index, when it is the frame's bottom scope; null otherwise.
+    auto definitionAtBottomScope = [&](uint32_t index) __attribute__((always_inline)) -> ScriptObject* {
+        ScriptObject* definition = prepared->caches.rememberedDefinition(index);
+        return definition != nullptr && objectAtom(definition) == a->scopeBase[0] ? definition : nullptr;
+    };
     // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
     // int constant push followed by a relation branch, an add, a subtract or a bitand on an int (a
     // bitand's result then also popped into the register a setlocal after it names), an int product
@@ -1883,17 +1889,18 @@ template <bool kTraced>
             NEXT_INSTRUCTION();
         }
         a->instruction = operands;
-        const Opcode opcode = runningOpcode(operands);
+        // (The global scope find form is a findpropstrict.)
+        const bool strict = runningOpcode(operands) != Opcode::FindProperty;
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         if (isCachedName(index)) {
-            *++sp = prepared->caches.findUnrememberedProperty(prepared->env, index, opcode == Opcode::FindPropStrict,
+            *++sp = prepared->caches.findUnrememberedProperty(prepared->env, index, strict,
                                                               prepared->scriptLevel, a->scopeBase, a->scopeDepth,
                                                               withBase, a->name);
             NEXT_INSTRUCTION();
         }
         sp = InterpreterOps::completeName(prepared->env, *nameOf(index), sp);
-        *++sp = prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
-                                  opcode == Opcode::FindPropStrict, withBase);
+        *++sp = prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name, strict,
+                                            withBase);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(FindDef) {
@@ -2869,8 +2876,7 @@ template <bool kTraced>
     // their code keeps its place: beside the captured scope slot form, fannkuch's clock took 3 % more.)
     op_getGlobalSlot: {
         const uint8_t* const operands = p;
-        if (ScriptObject* definition = prepared->caches.rememberedDefinition(readU30(p));
-            definition != nullptr && objectAtom(definition) == a->scopeBase[0]) {
+        if (ScriptObject* definition = definitionAtBottomScope(readU30(p))) {
             ++sp;
             *sp = readPlacedSlot(definition, slotSiteOffset(operands, prepared->codeLength),
                                  [&] { return resultBox(*prepared, sp, operands); });
@@ -2878,6 +2884,29 @@ template <bool kTraced>
         }
         p = operands;
         goto op_GetLex;
+    }
+    // The global int slot form: the same, the int read at the side table's offset.
+    op_getGlobalIntSlot: {
+        const uint8_t* const operands = p;
+        if (ScriptObject* definition = definitionAtBottomScope(readU30(p))) {
+            int32_t value;
+            std::memcpy(&value, reinterpret_cast<const char*>(definition) + slotSiteOffset(operands, prepared->codeLength),
+                        sizeof value);
+            *++sp = integerAtom(value);
+            NEXT_INSTRUCTION();
+        }
+        p = operands;
+        goto op_GetLex;
+    }
+    // The global scope find form: the bottom scope, on the same condition.
+    op_findGlobalScope: {
+        const uint8_t* const operands = p;
+        if (definitionAtBottomScope(readU30(p)) != nullptr) {
+            *++sp = a->scopeBase[0];
+            NEXT_INSTRUCTION();
+        }
+        p = operands;
+        goto op_FindPropStrict;
     }
 
     // The register slot read forms (see InterpreterCode.h): p[0] is the register, then the opcodes of

@@ -59,6 +59,13 @@ namespace vexcore {
 // whether it looks at the scope or goes straight to the domain's definitions (as script-level code
 // with only that object on its scope stack does), and the slot is read at once. Otherwise (no
 // definition remembered yet, or another script's definition comes first) the original's code runs.
+// The global int slot form is the same for an int slot, whose byte offset the side table holds: the
+// int is read at once, without the descriptor's storage asked.
+//
+// The global scope find form replaces a findpropstrict of a complete name whose search the verifier
+// bound the same way, to the script's global object at the bottom of the method's scopes (the object
+// a package variable's write is made on): when the block remembers that object as the name's
+// definition, it is pushed at once; otherwise the original's code runs.
 //
 // The typed-arguments call forms replace a callproperty or callpropvoid of a complete name that the
 // verifier bound to a method of the receiver's class, where every argument it found is of the type
@@ -157,6 +164,8 @@ namespace vexcore {
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
     X(arg, kGetOuterScopeSlot, 0xC8, op_getOuterScopeSlot)                                          \
     X(arg, kGetGlobalSlot, 0xC9, op_getGlobalSlot)                                                  \
+    X(arg, kGetGlobalIntSlot, 0xDA, op_getGlobalIntSlot)                                            \
+    X(arg, kFindGlobalScope, 0xDB, op_findGlobalScope)                                              \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
     X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
     X(arg, kCallLeafProperty, 0xBF, op_callLeafProperty)                                            \
@@ -292,12 +301,14 @@ inline void setLocalSequenceOperands(uint8_t* code, uint32_t codeLength, uint32_
 }
 
 // Whether form keeps 16 bits in the side table: a slot form's slot offset, the int constant form's
-// value, the captured scope slot form's word, or the global slot form's slot descriptor.
+// value, the captured scope slot form's word, the global slot form's slot descriptor, or the global
+// int slot form's offset.
 constexpr bool hasSideTableWord(uint8_t form) {
     switch (static_cast<SpecialisedOpcode>(form)) {
         case SpecialisedOpcode::kGetIntConstant:
         case SpecialisedOpcode::kGetOuterScopeSlot:
         case SpecialisedOpcode::kGetGlobalSlot:
+        case SpecialisedOpcode::kGetGlobalIntSlot:
         case SpecialisedOpcode::kGetNumberSlot:
         case SpecialisedOpcode::kGetNumberSlotBoxed:
         case SpecialisedOpcode::kSetNumberSlot:

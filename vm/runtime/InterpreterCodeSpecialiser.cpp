@@ -122,6 +122,10 @@ void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t p
         if (opcode == Opcode::GetScopeObject || opcode == Opcode::GetOuterScope) lexScopeBound_ = true;
         if (opcode == Opcode::GetOuterScope && operand > 0) lexOuterScope_ = operand;
         if (opcode == Opcode::GetScopeObject && operand == 0) lexGlobalScopeBound_ = findsGlobalScopeFirst(state);
+        // (A findpropstrict's search ends there: it reports no slot.)
+        if (lexGlobalScopeBound_ && code_[pc] == static_cast<uint8_t>(Opcode::FindPropStrict)) {
+            boundForm_ = static_cast<uint8_t>(SpecialisedOpcode::kFindGlobalScope);
+        }
         if (opcode == Opcode::GetSlot && lexScopeBound_) {
             boundForm_ = intConstantForm(state, operand, boundOffset_);
             if (boundForm_ == 0) boundForm_ = outerScopeSlotForm(state, operand, boundOffset_);
@@ -188,7 +192,8 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state,
             return state.stackDepth > 0 && isBuiltinType(state.peek(0).type, BuiltinType::kNumber)
                        ? static_cast<uint8_t>(SpecialisedOpcode::kNumberUnchanged)
                        : 0;
-        case Opcode::GetLex: return hasCompleteName(instruction) ? kAwaitsLexBinding : 0;
+        case Opcode::GetLex:
+        case Opcode::FindPropStrict: return hasCompleteName(instruction) ? kAwaitsLexBinding : 0;
         case Opcode::CallProperty:
         case Opcode::CallPropVoid: return hasCompleteName(instruction) ? kAwaitsCallBinding : 0;
         default: return 0;
@@ -367,7 +372,12 @@ bool InterpreterCodeSpecialiser::findsGlobalScopeFirst(const VerifierState& stat
 uint8_t InterpreterCodeSpecialiser::globalSlotForm(const VerifierState& state, uint32_t slot,
                                                    uint16_t& descriptor) const {
     const std::optional<uint32_t> placed = placedSlotOfStackTop(state, slot);
-    if (!placed || *placed > UINT16_MAX) return 0;
+    if (!placed) return 0;
+    if (slotDescriptorStorage(*placed) == SlotStorage::kInt && slotDescriptorOffset(*placed) <= UINT16_MAX) {
+        descriptor = static_cast<uint16_t>(slotDescriptorOffset(*placed));
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetGlobalIntSlot);
+    }
+    if (*placed > UINT16_MAX) return 0;
     descriptor = static_cast<uint16_t>(*placed);
     return static_cast<uint8_t>(SpecialisedOpcode::kGetGlobalSlot);
 }
