@@ -1185,6 +1185,12 @@ template <bool kTraced>
             if (skipNoOps && *p == static_cast<uint8_t>(Opcode::Label)) ++p;
         }
     };
+    // The global forms' condition (see InterpreterCode.h): the global object the block remembers as
+    // the definition of name index, when it is the frame's bottom scope; null otherwise.
+    auto definitionAtBottomScope = [&](uint32_t index) __attribute__((always_inline)) -> ScriptObject* {
+        ScriptObject* definition = prepared->caches.rememberedDefinition(index);
+        return definition != nullptr && objectAtom(definition) == a->scopeBase[0] ? definition : nullptr;
+    };
     // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
     // int constant push followed by a relation branch, an add, a subtract or a bitand on an int (a
     // bitand's result then also popped into the register a setlocal after it names), an int product
@@ -1883,17 +1889,18 @@ template <bool kTraced>
             NEXT_INSTRUCTION();
         }
         a->instruction = operands;
-        const Opcode opcode = runningOpcode(operands);
+        // (The global scope find form is a findpropstrict.)
+        const bool strict = runningOpcode(operands) != Opcode::FindProperty;
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         if (isCachedName(index)) {
-            *++sp = prepared->caches.findUnrememberedProperty(prepared->env, index, opcode == Opcode::FindPropStrict,
+            *++sp = prepared->caches.findUnrememberedProperty(prepared->env, index, strict,
                                                               prepared->scriptLevel, a->scopeBase, a->scopeDepth,
                                                               withBase, a->name);
             NEXT_INSTRUCTION();
         }
         sp = InterpreterOps::completeName(prepared->env, *nameOf(index), sp);
-        *++sp = prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
-                                  opcode == Opcode::FindPropStrict, withBase);
+        *++sp = prepared->env->findproperty(prepared->env->scope(), a->scopeBase, a->scopeDepth, &a->name, strict,
+                                            withBase);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(FindDef) {
@@ -2406,14 +2413,21 @@ template <bool kTraced>
     }
     // (A register that is not an int, whose conversion may run code that throws, and the trace, take
     // the first step's own code, which records its instruction.)
-    op_stepIntLocals: {
+    // (With a branch after the steps, on the two registers: its outcomes above the steps' bits.)
+    op_stepIntLocals:
+    op_stepIntLocalsAndBranch: {
         const LocalSequenceTable sequence(p, prepared->codeLength);
         Atom& counter = registers[sequence.first()];
         Atom& other = registers[sequence.second()];
         if (fusesPairs && isIntegerAtom(counter) && isIntegerAtom(other)) {
+            const bool branches = runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kStepIntLocalsAndBranch);
             counter = incrementInt32(core, counter, (sequence.third() & 1) != 0 ? -1 : 1);
             other = incrementInt32(core, other, (sequence.third() & 2) != 0 ? -1 : 1);
             p += sequence.sequenceEnd();
+            if (branches) {
+                const int32_t offset = readS24(p);
+                branchIf(intRelationHolds(sequence.third() >> 2, counter, other), offset);
+            }
             NEXT_INSTRUCTION();
         }
         if ((sequence.third() & 1) != 0) goto op_DecLocalI;
@@ -2434,6 +2448,19 @@ template <bool kTraced>
             NEXT_INSTRUCTION();
         }
         ++p;
+        NEXT_INSTRUCTION();
+    }
+    // (The step and test on a constant: the constant from the getlex's side table word.)
+    op_incrementAndBranchOnIntLocalAndConstant: {
+        const LocalSequenceTable sequence(p, prepared->codeLength);
+        Atom& counter = registers[sequence.first()];
+        if (!fusesPairs || !isIntegerAtom(counter)) goto op_IncLocalI;
+        counter = incrementInt32(core, counter, 1);
+        const Atom constant =
+            integerAtom(static_cast<int16_t>(slotSiteOffset(p + sequence.second(), prepared->codeLength)));
+        p += sequence.sequenceEnd();
+        const int32_t offset = readS24(p);
+        branchIf(intRelationHolds(sequence.third(), counter, constant), offset);
         NEXT_INSTRUCTION();
     }
     op_storeIntConstant: {
@@ -2849,8 +2876,7 @@ template <bool kTraced>
     // their code keeps its place: beside the captured scope slot form, fannkuch's clock took 3 % more.)
     op_getGlobalSlot: {
         const uint8_t* const operands = p;
-        if (ScriptObject* definition = prepared->caches.rememberedDefinition(readU30(p));
-            definition != nullptr && objectAtom(definition) == a->scopeBase[0]) {
+        if (ScriptObject* definition = definitionAtBottomScope(readU30(p))) {
             ++sp;
             *sp = readPlacedSlot(definition, slotSiteOffset(operands, prepared->codeLength),
                                  [&] { return resultBox(*prepared, sp, operands); });
@@ -2859,6 +2885,70 @@ template <bool kTraced>
         p = operands;
         goto op_GetLex;
     }
+    // The global int slot form: the same, the int read at the side table's offset.
+    op_getGlobalIntSlot: {
+        const uint8_t* const operands = p;
+        if (ScriptObject* definition = definitionAtBottomScope(readU30(p))) {
+            int32_t value;
+            std::memcpy(&value, reinterpret_cast<const char*>(definition) + slotSiteOffset(operands, prepared->codeLength),
+                        sizeof value);
+            *++sp = integerAtom(value);
+            NEXT_INSTRUCTION();
+        }
+        p = operands;
+        goto op_GetLex;
+    }
+    // The global scope find form: the bottom scope, on the same condition.
+    op_findGlobalScope: {
+        const uint8_t* const operands = p;
+        if (definitionAtBottomScope(readU30(p)) != nullptr) {
+            *++sp = a->scopeBase[0];
+            NEXT_INSTRUCTION();
+        }
+        p = operands;
+        goto op_FindPropStrict;
+    }
+
+    // The register slot read forms (see InterpreterCode.h): p[0] is the register, then the opcodes of
+    // the dup, when the form has one, and of the boxed slot read, whose operands follow; the register
+    // arithmetic forms: p[0] is the register, p[1] the boxed arithmetic's opcode. A register that is
+    // not what the form expects is pushed alone. (Placed after the other instructions, so that their
+    // code keeps its place.)
+#define NUMBER_SLOT_OF_LOCAL(label, duplicates)                                                  \
+    label:                                                                                       \
+    if (const Atom object = registers[p[0]]; fusesPairs && isObjectAtom(object)) {              \
+        const uint8_t* const slotOperands = p + ((duplicates) ? 3 : 2);                          \
+        double field;                                                                            \
+        std::memcpy(&field,                                                                      \
+                    reinterpret_cast<const char*>(atomObject(object)) +                          \
+                        slotSiteOffset(slotOperands, prepared->codeLength),                      \
+                    sizeof field);                                                               \
+        if (duplicates) *++sp = object;                                                          \
+        ++sp;                                                                                    \
+        *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, field);                        \
+        p = slotOperands;                                                                        \
+        skipU30(p);                                                                              \
+        NEXT_INSTRUCTION();                                                                      \
+    }                                                                                            \
+    *++sp = registers[*p++];                                                                     \
+    NEXT_INSTRUCTION();
+    NUMBER_SLOT_OF_LOCAL(op_getNumberSlotOfLocalBoxed, false)
+    NUMBER_SLOT_OF_LOCAL(op_getLocalAndNumberSlotBoxed, true)
+#undef NUMBER_SLOT_OF_LOCAL
+#define LOCAL_BOXED_NUMBERS(label, operation)                                               \
+    label:                                                                                  \
+    if (const Atom rhs = registers[p[0]]; fusesPairs && bothDoubleAtoms(*sp, rhs)) {        \
+        *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, atomDouble(*sp) operation atomDouble(rhs)); \
+        p += 2;                                                                             \
+        NEXT_INSTRUCTION();                                                                 \
+    }                                                                                       \
+    *++sp = registers[*p++];                                                                \
+    NEXT_INSTRUCTION();
+    LOCAL_BOXED_NUMBERS(op_addLocalNumberBoxed, +)
+    LOCAL_BOXED_NUMBERS(op_subtractLocalNumberBoxed, -)
+    LOCAL_BOXED_NUMBERS(op_multiplyLocalNumberBoxed, *)
+    LOCAL_BOXED_NUMBERS(op_divideLocalNumberBoxed, /)
+#undef LOCAL_BOXED_NUMBERS
 
     // The leaf call form (see InterpreterCode.h): the leaf expression of the method the caches hold for
     // the receiver evaluated, when it may be (see evaluatedLeaf), the result where the call's goes;

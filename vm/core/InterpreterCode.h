@@ -59,6 +59,13 @@ namespace vexcore {
 // whether it looks at the scope or goes straight to the domain's definitions (as script-level code
 // with only that object on its scope stack does), and the slot is read at once. Otherwise (no
 // definition remembered yet, or another script's definition comes first) the original's code runs.
+// The global int slot form is the same for an int slot, whose byte offset the side table holds: the
+// int is read at once, without the descriptor's storage asked.
+//
+// The global scope find form replaces a findpropstrict of a complete name whose search the verifier
+// bound the same way, to the script's global object at the bottom of the method's scopes (the object
+// a package variable's write is made on): when the block remembers that object as the name's
+// definition, it is pushed at once; otherwise the original's code runs.
 //
 // The typed-arguments call forms replace a callproperty or callpropvoid of a complete name that the
 // verifier bound to a method of the receiver's class, where every argument it found is of the type
@@ -86,11 +93,20 @@ namespace vexcore {
 // branch on two such registers; an int element read and such a branch with a pushbyte in place of
 // the second read; a register copied into another by a setlocal after the read (past a coerce_i,
 // when the value is an int), and a pushbyte's constant so stored; and an int increment or decrement
-// of a one-byte register followed by another (two steps), or an increment followed by a branch on
-// two int registers (a loop's step and test); and a register read added to or subtracted from the
+// of a one-byte register followed by another (two steps), maybe followed by a branch on the two
+// registers in their order (a loop's steps and test), or an increment followed by a branch on two int
+// registers or on the register and an int constant's getlex (a loop's step and test); and a register read added to or subtracted from the
 // value on top by an integer arithmetic form after it (see below). Their operands lie in the side table (see LocalSequenceOperands), decoded
 // when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
 // alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
+//
+// The register slot read forms replace a getlocal of a one-byte register that the boxed Number slot
+// read form follows, directly or past a dup (a field of a typed object held in a register, `b.mass`,
+// `a.vx -= ...`): the register (its operand byte) is read (twice past the dup) and the slot (the slot
+// form's offset, in the side table at the getproperty's operands) put in the box at once. The register
+// arithmetic forms replace a getlocal of a one-byte register that a boxed arithmetic form follows: a
+// double in the register and one on top make the result in the top's box. A register that is not what
+// the form expects runs the getlocal alone.
 //
 // The unchanged number form replaces a coerce_d or convert_d of a value the verifier typed as Number,
 // which the interpreter holds as a number already (an int atom or a double, which both leave as it
@@ -148,6 +164,8 @@ namespace vexcore {
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
     X(arg, kGetOuterScopeSlot, 0xC8, op_getOuterScopeSlot)                                          \
     X(arg, kGetGlobalSlot, 0xC9, op_getGlobalSlot)                                                  \
+    X(arg, kGetGlobalIntSlot, 0xDA, op_getGlobalIntSlot)                                            \
+    X(arg, kFindGlobalScope, 0xDB, op_findGlobalScope)                                              \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
     X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
     X(arg, kCallLeafProperty, 0xBF, op_callLeafProperty)                                            \
@@ -157,7 +175,15 @@ namespace vexcore {
     X(arg, kMultiplyIntegers, 0xBB, op_Multiply)                                                     \
     X(arg, kDivideIntegers, 0xBC, op_divideIntegers)                                                \
     X(arg, kAddLocalToIntegers, 0xBD, op_addLocalToIntegers)                                        \
-    X(arg, kSubtractLocalFromIntegers, 0xBE, op_subtractLocalFromIntegers)
+    X(arg, kSubtractLocalFromIntegers, 0xBE, op_subtractLocalFromIntegers)                          \
+    X(arg, kGetNumberSlotOfLocalBoxed, 0xCA, op_getNumberSlotOfLocalBoxed)                          \
+    X(arg, kGetLocalAndNumberSlotBoxed, 0xCB, op_getLocalAndNumberSlotBoxed)                        \
+    X(arg, kAddLocalNumberBoxed, 0xCC, op_addLocalNumberBoxed)                                      \
+    X(arg, kSubtractLocalNumberBoxed, 0xCD, op_subtractLocalNumberBoxed)                            \
+    X(arg, kMultiplyLocalNumberBoxed, 0xCE, op_multiplyLocalNumberBoxed)                            \
+    X(arg, kDivideLocalNumberBoxed, 0xCF, op_divideLocalNumberBoxed)                                \
+    X(arg, kStepIntLocalsAndBranch, 0xD8, op_stepIntLocalsAndBranch)                                \
+    X(arg, kIncrementAndBranchOnIntLocalAndConstant, 0xD9, op_incrementAndBranchOnIntLocalAndConstant)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,
@@ -232,8 +258,11 @@ constexpr uint32_t slotDescriptorOfSlotWord(uint32_t word) {
 // its constant. A form keeps only the bytes it reads there (see operandBytes): the pair form its
 // first register, the arithmetic and register copy forms the first three (the second is the register
 // written; a register added to the value on top has none); the constant store its register and then its continuation. The two steps' are their
-// registers, their continuation and which of them decrement (bit 0 the first, bit 1 the second); a
-// step and test's the branch's, with the register incremented fourth.
+// registers, their continuation and which of them decrement (bit 0 the first, bit 1 the second), with
+// a branch's outcomes above those bits and the continuation to its offset; a step and test's the
+// branch's, with the register incremented fourth; a step and test on a constant's the register, the
+// distance to the getlex's operands (whose side table word holds the constant), the continuation and
+// the outcomes.
 struct LocalSequenceOperands {
     uint8_t first;
     uint8_t second;
@@ -272,12 +301,14 @@ inline void setLocalSequenceOperands(uint8_t* code, uint32_t codeLength, uint32_
 }
 
 // Whether form keeps 16 bits in the side table: a slot form's slot offset, the int constant form's
-// value, the captured scope slot form's word, or the global slot form's slot descriptor.
+// value, the captured scope slot form's word, the global slot form's slot descriptor, or the global
+// int slot form's offset.
 constexpr bool hasSideTableWord(uint8_t form) {
     switch (static_cast<SpecialisedOpcode>(form)) {
         case SpecialisedOpcode::kGetIntConstant:
         case SpecialisedOpcode::kGetOuterScopeSlot:
         case SpecialisedOpcode::kGetGlobalSlot:
+        case SpecialisedOpcode::kGetGlobalIntSlot:
         case SpecialisedOpcode::kGetNumberSlot:
         case SpecialisedOpcode::kGetNumberSlotBoxed:
         case SpecialisedOpcode::kSetNumberSlot:

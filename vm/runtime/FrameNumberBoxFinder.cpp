@@ -7,6 +7,7 @@
 #include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/InstructionDecoder.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierState.h"
@@ -125,6 +126,21 @@ bool makesNumbers(Opcode opcode) {
     }
 }
 
+// Whether method declares each of its first argc parameters Number, and takes no rest array or
+// arguments object that would keep them.
+bool takesNumbersOnly(MethodInfo* method, uint32_t argc) {
+    const ResolvedSignature* signature = method->getSignature();
+    if (signature == nullptr || argc == 0 || static_cast<int64_t>(argc) > signature->paramCount() ||
+        (method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) {
+        return false;
+    }
+    for (uint32_t i = 1; i <= argc; ++i) {
+        const Traits* type = signature->paramType(static_cast<int32_t>(i));
+        if (type == nullptr || !type->isBuiltin(BuiltinType::kNumber)) return false;
+    }
+    return true;
+}
+
 // The register a getlocal or setlocal names (the short forms by their opcode).
 uint32_t localRegister(const DecodedInstruction& instruction, Opcode shortForm) {
     return instruction.opcode == Opcode::GetLocal || instruction.opcode == Opcode::SetLocal
@@ -149,6 +165,7 @@ void FrameNumberBoxFinder::writeBlockStart(const VerifierState& state) {
 void FrameNumberBoxFinder::writeInstructionStart(const VerifierState& state, uint32_t pc) {
     depthBefore_ = state.stackDepth;
     storesUnboxedSlot_ = false;
+    numberNativeArguments_ = 0;
     // A store into a Vector.<Number>, Vector.<int> or Vector.<uint> by any name converts the value (the
     // receiver lies under the value and up to two run-time name parts).
     receiverTypes_ = {};
@@ -166,6 +183,14 @@ void FrameNumberBoxFinder::writeOp1(const VerifierState& state, uint32_t pc, Opc
     // A setproperty or initproperty bound to a declared slot, or a setslot: the slot's type decides.
     if (opcode == Opcode::SetSlot) storesUnboxedSlot_ = isUnboxedSlotType(type);
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+void FrameNumberBoxFinder::writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,
+                                           uint32_t dispatchIndex, uint32_t argc, Traits* resultType) {
+    // A native's invoker converts each argument declared Number to a double, which the native reads
+    // and keeps nowhere (Math.sqrt, say): such a call takes its arguments as numbers.
+    numberNativeArguments_ = method != nullptr && method->isNative() && takesNumbersOnly(method, argc) ? argc : 0;
+    CodeWriter::writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
 }
 
 void FrameNumberBoxFinder::writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) {
@@ -232,6 +257,14 @@ void FrameNumberBoxFinder::writeOpcodeVerified(const VerifierState& state, uint3
         case Opcode::Timestamp: break;
         // A return copies a double out of the frame.
         case Opcode::ReturnValue: apply(pc, 1, 0, Taking::kAsNumber, 0); break;
+        // (The receiver under the arguments may be kept.)
+        case Opcode::CallProperty:
+            if (numberNativeArguments_ != 0 && net == -static_cast<int32_t>(numberNativeArguments_)) {
+                apply(pc, -net, 0, Taking::kAsNumber, 0);
+                apply(pc, 1, 1, Taking::kKeeping, 0);
+                break;
+            }
+            [[fallthrough]];
         default:
             if (readsOperandsAsNumbers(opcode)) {
                 apply(pc, 1 - net, 1, Taking::kAsNumber, 0);

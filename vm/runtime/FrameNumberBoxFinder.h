@@ -29,6 +29,8 @@ public:
     void writeBlockStart(const VerifierState& state) override;
     void writeInstructionStart(const VerifierState& state, uint32_t pc) override;
     void writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand, Traits* type) override;
+    void writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,
+                         uint32_t dispatchIndex, uint32_t argc, Traits* resultType) override;
     void writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) override;
     void writeEpilogue(const VerifierState& state) override;
 
@@ -69,6 +71,9 @@ private:
     int32_t depthBefore_ = 0;
     // The instruction just started stores into a declared slot of an unboxed type.
     bool storesUnboxedSlot_ = false;
+    // The arguments of the call just started when it is bound to a native method that declares each
+    // of them Number, else 0.
+    uint32_t numberNativeArguments_ = 0;
     // The types under the top of the stack where a setproperty or initproperty starts (depth 1 to 3),
     // one of which is its receiver.
     std::array<Traits*, 3> receiverTypes_{};

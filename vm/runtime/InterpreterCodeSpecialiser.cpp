@@ -122,6 +122,10 @@ void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t p
         if (opcode == Opcode::GetScopeObject || opcode == Opcode::GetOuterScope) lexScopeBound_ = true;
         if (opcode == Opcode::GetOuterScope && operand > 0) lexOuterScope_ = operand;
         if (opcode == Opcode::GetScopeObject && operand == 0) lexGlobalScopeBound_ = findsGlobalScopeFirst(state);
+        // (A findpropstrict's search ends there: it reports no slot.)
+        if (lexGlobalScopeBound_ && code_[pc] == static_cast<uint8_t>(Opcode::FindPropStrict)) {
+            boundForm_ = static_cast<uint8_t>(SpecialisedOpcode::kFindGlobalScope);
+        }
         if (opcode == Opcode::GetSlot && lexScopeBound_) {
             boundForm_ = intConstantForm(state, operand, boundOffset_);
             if (boundForm_ == 0) boundForm_ = outerScopeSlotForm(state, operand, boundOffset_);
@@ -188,7 +192,8 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state,
             return state.stackDepth > 0 && isBuiltinType(state.peek(0).type, BuiltinType::kNumber)
                        ? static_cast<uint8_t>(SpecialisedOpcode::kNumberUnchanged)
                        : 0;
-        case Opcode::GetLex: return hasCompleteName(instruction) ? kAwaitsLexBinding : 0;
+        case Opcode::GetLex:
+        case Opcode::FindPropStrict: return hasCompleteName(instruction) ? kAwaitsLexBinding : 0;
         case Opcode::CallProperty:
         case Opcode::CallPropVoid: return hasCompleteName(instruction) ? kAwaitsCallBinding : 0;
         default: return 0;
@@ -367,7 +372,12 @@ bool InterpreterCodeSpecialiser::findsGlobalScopeFirst(const VerifierState& stat
 uint8_t InterpreterCodeSpecialiser::globalSlotForm(const VerifierState& state, uint32_t slot,
                                                    uint16_t& descriptor) const {
     const std::optional<uint32_t> placed = placedSlotOfStackTop(state, slot);
-    if (!placed || *placed > UINT16_MAX) return 0;
+    if (!placed) return 0;
+    if (slotDescriptorStorage(*placed) == SlotStorage::kInt && slotDescriptorOffset(*placed) <= UINT16_MAX) {
+        descriptor = static_cast<uint16_t>(slotDescriptorOffset(*placed));
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetGlobalIntSlot);
+    }
+    if (*placed > UINT16_MAX) return 0;
     descriptor = static_cast<uint16_t>(*placed);
     return static_cast<uint8_t>(SpecialisedOpcode::kGetGlobalSlot);
 }
@@ -410,6 +420,28 @@ uint8_t InterpreterCodeSpecialiser::typedCallForm(Opcode original, MethodInfo* m
     return static_cast<uint8_t>(leaf ? SpecialisedOpcode::kCallLeafProperty : SpecialisedOpcode::kCallTypedProperty);
 }
 
+uint8_t InterpreterCodeSpecialiser::registerReadForm(std::size_t pc) const {
+    // (The instruction after the one-byte register read starts two bytes on.)
+    const uint8_t next = forms_[pc + 2];
+    if (next == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotBoxed)) {
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotOfLocalBoxed);
+    }
+    if (code_[pc + 2] == static_cast<uint8_t>(Opcode::Dup) && pc + 3 < forms_.size() &&
+        forms_[pc + 3] == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotBoxed)) {
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalAndNumberSlotBoxed);
+    }
+    switch (static_cast<SpecialisedOpcode>(next)) {
+        case SpecialisedOpcode::kAddNumbersBoxed: return static_cast<uint8_t>(SpecialisedOpcode::kAddLocalNumberBoxed);
+        case SpecialisedOpcode::kSubtractNumbersBoxed:
+            return static_cast<uint8_t>(SpecialisedOpcode::kSubtractLocalNumberBoxed);
+        case SpecialisedOpcode::kMultiplyNumbersBoxed:
+            return static_cast<uint8_t>(SpecialisedOpcode::kMultiplyLocalNumberBoxed);
+        case SpecialisedOpcode::kDivideNumbersBoxed:
+            return static_cast<uint8_t>(SpecialisedOpcode::kDivideLocalNumberBoxed);
+        default: return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+    }
+}
+
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
     // A boxed arithmetic form only where the method keeps the result in its box, and the boxed Number
     // slot and element reads there (the facts are the method's by now: the box finder gives them
@@ -424,6 +456,9 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
         if (forms_[pc] == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElement) && keepsResult) {
             forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElementBoxed);
         }
+    }
+    for (std::size_t pc = 0; pc + 2 < forms_.size(); ++pc) {
+        if (forms_[pc] == static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte)) forms_[pc] = registerReadForm(pc);
     }
     std::vector<uint8_t> operatesOnInts(intOperands_.size());
     for (std::size_t pc = 0; pc < operatesOnInts.size(); ++pc) operatesOnInts[pc] = intOperands_[pc] == kInts;

@@ -20,7 +20,8 @@ struct DecodedInstruction;
 // specialised form may take (an element access or arithmetic by the verifier's types, arithmetic by
 // the bounds of the int atoms it follows along each block as well, see IntegerValueTracker; a
 // register access by its operand, a property access the verifier bound to a declared slot, a getlex
-// of an int constant or of a captured scope's slot, a call of a method the verifier bound with arguments of its declared types)
+// of an int constant or of a captured scope's slot or the global object's, a findpropstrict of a name
+// of the global object, a call of a method the verifier bound with arguments of its declared types)
 // and, at the end of the body, gives the method the copy with those forms and the local sequence
 // forms found on them (see InterpreterLocalSequences.h) when there is at least one. An instruction
 // the pass reaches more than once (a block's first, also reached at the end of the block that falls
@@ -48,6 +49,9 @@ private:
     // kept only where the box facts keep its result) and an element access.
     [[nodiscard]] uint8_t localReadForm(const DecodedInstruction& instruction) const;
     [[nodiscard]] static uint8_t numberArithmeticForm(const VerifierState& state, Opcode opcode);
+    // The form of the one-byte register read at pc by the forms after it, chosen when every other form
+    // is settled: a register slot read form, a register arithmetic form, or the register read form.
+    [[nodiscard]] uint8_t registerReadForm(std::size_t pc) const;
     // The integer arithmetic form of an add, subtract, multiply or divide of two values the tracker
     // bounds (0: none).
     [[nodiscard]] uint8_t integerArithmeticForm(const VerifierState& state, Opcode opcode) const;
@@ -73,7 +77,8 @@ private:
     [[nodiscard]] bool findsGlobalScopeFirst(const VerifierState& state) const;
     // The global slot form of a getlex whose search the verifier bound to the script's global object
     // at the bottom of the method's scopes (findsGlobalScopeFirst) and then to a placed slot of it,
-    // whose descriptor goes in descriptor; 0 otherwise.
+    // whose descriptor goes in descriptor (the global int slot form of an int slot: its byte offset);
+    // 0 otherwise.
     [[nodiscard]] uint8_t globalSlotForm(const VerifierState& state, uint32_t slot, uint16_t& descriptor) const;
     // The descriptor of slot of the object on top of the verified stack, when that object's type has
     // the slot and places it; none otherwise.
@@ -115,8 +120,9 @@ private:
     Traits* writtenType_ = nullptr;
     uint8_t boundForm_ = 0;
     uint16_t boundOffset_ = 0;
-    // Whether the access is a getlex, and whether the verifier bound its search to a scope object
-    // (one of the method's scopes or its captured scopes, or the script's own global object).
+    // Whether the access is a getlex (or a findpropstrict, which searches as it does), and whether
+    // the verifier bound its search to a scope object (one of the method's scopes or its captured
+    // scopes, or the script's own global object).
     bool bindsLex_ = false;
     bool lexScopeBound_ = false;
     // Whether the verifier bound the getlex's search to the script's global object at the bottom of the

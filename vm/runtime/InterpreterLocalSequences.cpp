@@ -219,13 +219,25 @@ bool isIntStep(const DecodedInstruction& instruction) {
            instruction.length == 2;
 }
 
-// The form of an int increment or decrement of a one-byte register first followed by another, or
-// (an increment) by a branch on two int registers: a loop's steps, and its step and test.
-uint8_t intStepForm(std::span<const uint8_t> code, std::span<const uint8_t> operatesOnInts,
-                    const DecodedInstruction& first, LocalSequenceForm& sequence) {
+// The outcomes of the branch on ints at offset (0: none there).
+uint8_t intBranchOutcomesAt(std::span<const uint8_t> code, std::span<const uint8_t> operatesOnInts, uint32_t offset,
+                            uint32_t& operandsAt) {
+    const std::optional<DecodedInstruction> branch = instructionAt(code, offset);
+    if (!branch || !operatesOnInts[branch->offset]) return 0;
+    operandsAt = branch->offset + 1;
+    return intBranchOutcomes(branch->opcode);
+}
+
+// The form of an int increment or decrement of a one-byte register first followed by another (and
+// maybe by a branch on the two registers in their order: a loop's steps and test), or (an increment)
+// by a branch on two int registers or on the register and an int constant (a loop's step and test).
+uint8_t intStepForm(std::span<const uint8_t> code, std::span<const uint8_t> forms,
+                    std::span<const uint8_t> operatesOnInts, const DecodedInstruction& first,
+                    LocalSequenceForm& sequence) {
     Operands& operands = sequence.operands;
     const std::optional<DecodedInstruction> second = instructionAt(code, first.nextOffset());
     if (!second) return 0;
+    uint32_t branchOperands = 0;
     if (isIntStep(*second)) {
         operands.first = first.firstByte;
         operands.second = second->firstByte;
@@ -233,13 +245,29 @@ uint8_t intStepForm(std::span<const uint8_t> code, std::span<const uint8_t> oper
                                               (second->opcode == Opcode::DecLocalI ? 2 : 0));
         operands.continuation = static_cast<uint8_t>(second->nextOffset() - first.offset - 1);
         sequence.operandBytes = 4;
-        return static_cast<uint8_t>(SpecialisedOpcode::kStepIntLocals);
+        const uint32_t readsEnd = pastReads(code, second->nextOffset(), {operands.first, operands.second});
+        const uint8_t outcomes =
+            readsEnd != 0 ? intBranchOutcomesAt(code, operatesOnInts, readsEnd, branchOperands) : 0;
+        if (outcomes == 0) return static_cast<uint8_t>(SpecialisedOpcode::kStepIntLocals);
+        operands.third = static_cast<uint8_t>(operands.third | outcomes << 2);
+        operands.continuation = static_cast<uint8_t>(branchOperands - first.offset - 1);
+        return static_cast<uint8_t>(SpecialisedOpcode::kStepIntLocalsAndBranch);
     }
     const std::optional<DecodedInstruction> third = instructionAt(code, second->nextOffset());
-    if (first.opcode != Opcode::IncLocalI || !third || readRegister(*second) == Operands::kNoRegister ||
-        readRegister(*third) == Operands::kNoRegister) {
-        return 0;
+    if (first.opcode != Opcode::IncLocalI || !third || readRegister(*second) == Operands::kNoRegister) return 0;
+    // The register against an int constant (a getlex of one, whose value the form reads from its
+    // side table: the second operand is the distance to the getlex's operands).
+    if (isForm(forms[third->offset], SpecialisedOpcode::kGetIntConstant) && readRegister(*second) == first.firstByte) {
+        const uint8_t outcomes = intBranchOutcomesAt(code, operatesOnInts, third->nextOffset(), branchOperands);
+        if (outcomes == 0) return 0;
+        operands.first = first.firstByte;
+        operands.second = static_cast<uint8_t>(third->offset - first.offset);
+        operands.third = outcomes;
+        operands.continuation = static_cast<uint8_t>(branchOperands - first.offset - 1);
+        sequence.operandBytes = 4;
+        return static_cast<uint8_t>(SpecialisedOpcode::kIncrementAndBranchOnIntLocalAndConstant);
     }
+    if (readRegister(*third) == Operands::kNoRegister) return 0;
     const std::optional<DecodedInstruction> branch = instructionAt(code, third->nextOffset());
     const uint8_t outcomes = branch ? intBranchOutcomes(branch->opcode) : 0;
     if (outcomes == 0 || !operatesOnInts[branch->offset]) return 0;
@@ -257,7 +285,7 @@ uint8_t sequenceForm(std::span<const uint8_t> code, std::span<const uint8_t> for
                      std::span<const uint8_t> operatesOnInts, const DecodedInstruction& first,
                      LocalSequenceForm& sequence) {
     if (first.opcode == Opcode::PushByte) return constantStoreForm(code, first, sequence);
-    if (isIntStep(first)) return intStepForm(code, operatesOnInts, first, sequence);
+    if (isIntStep(first)) return intStepForm(code, forms, operatesOnInts, first, sequence);
     sequence.operands.first = readRegister(first);
     if (sequence.operands.first == Operands::kNoRegister) return 0;
     sequence.operands.third = Operands::kNoRegister;

@@ -74,10 +74,10 @@ TEST_F(FrameNumberBoxesTest, OnlyValuesThatNoReaderKeepsLiveInTheFrame) {
         {"chain", "getproperty getproperty subtract multiply getproperty multiply add r3"},
         // Stores into Number and int fields convert: every operand and result stays in the frame.
         {"typedStores", "multiply multiply getproperty divide subtract"},
-        // An untyped field, an argument and an array keep what they are given; a return copies its
-        // value out of the frame.
+        // An untyped field and an array keep what they are given; a native that declares its
+        // parameter Number converts its argument; a return copies its value out of the frame.
         {"untypedStore", ""},
-        {"argument", "callproperty"},
+        {"argument", "multiply callproperty"},
         {"pushed", ""},
         // A register copied into another is copied by value; a duplicated value escapes.
         {"copied", "multiply add r2 r3"},
