@@ -267,7 +267,7 @@ std::string MethodWriter::untaggedArgument(int i, const std::string& type) {
 std::string MethodWriter::slotObject(int i) {
   const std::string atom = slotAs(i, before(i), TypedForm::Atom);
   if (isProvenObject(i)) return "vexcore::aot::typed::provenObject(" + atom + ")";
-  return "vexcore::aot::typed::boundObject(st, " + atom + ")";
+  return "vexcore::aot::typed::boundSlotObject(st, " + atom + ")";
 }
 
 void MethodWriter::settleExact(const LaidOutInstruction& entry) {
