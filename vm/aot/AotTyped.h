@@ -166,9 +166,9 @@ namespace vexcore::aot::typed {
     if (vexcore::isNullOrUndefinedAtom(object)) [[unlikely]] throwUnboundObject(st, object);
     return provenObject(object);
 }
-// The same for the object of a slot's read or write, most often a field's read or a call's result
-// just before: tested as isNullOrUndefinedObject tests it.
-[[nodiscard]] inline vexcore::ScriptObject* boundSlotObject(MethodState& st, Atom object) {
+// The same for a word the translator knows the C++ compiler sees made with the object tag (a
+// class-typed field's read, a direct call's result): tested as isNullOrUndefinedObject tests it.
+[[nodiscard]] inline vexcore::ScriptObject* boundTaggedObject(MethodState& st, Atom object) {
     if (isNullOrUndefinedObject(object)) [[unlikely]] throwUnboundObject(st, object);
     return provenObject(object);
 }

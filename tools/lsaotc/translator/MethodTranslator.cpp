@@ -678,10 +678,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       }
       markMemoryChanges(joinAt, joinAt);
       markVectorViewChanges(joinAt, joinAt);
-      // Paths join here: exact integers were known on one path only.
+      // Paths join here: exact integers and tagged words were known on one path only.
       if (entry.branchTarget) {
         exact_.clear();
         exactLocals_.clear();
+        taggedObjects_.clear();
       }
       takeCountedLoopBody(index);
     }

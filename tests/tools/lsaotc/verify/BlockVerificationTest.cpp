@@ -504,7 +504,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_EQ(area.rfind("[[gnu::always_inline]] inline double m", 0), 0u) << "callers inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
-  EXPECT_EQ(area.find("boundSlotObject"), std::string::npos) << area;
+  EXPECT_EQ(area.find("boundTaggedObject"), std::string::npos) << area;
   // An observed call links the record in an entry of its own, out of line, and runs the same body.
   EXPECT_EQ(area.find("CallFrameRecord"), std::string::npos) << area;
   const std::size_t nameAt = area.find(" m", area.find("double")) + 1;
@@ -516,7 +516,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_NE(definitionHolding(code, "return " + entry + "_observed(").find("inline double " + entry + "("), std::string::npos)
       << code;
   // A body whose null test may raise an error runs without its frame too: the test links it first.
-  const std::string tested = definitionHolding(code, "boundSlotObject(st, ");
+  const std::string tested = definitionHolding(code, "boundObject(st, ");
   ASSERT_FALSE(tested.empty()) << code;
   EXPECT_NE(tested.find("vexcore::UnlinkedFrame frame;\n"), std::string::npos) << tested;
   EXPECT_NE(tested.find("vexcore::aot::MethodState st(env, vm, &frame, sc, 1, true);"), std::string::npos) << tested;
@@ -650,9 +650,7 @@ TEST(BlockVerificationTest, ProvenObjectsNeedNoNullTest) {
   const std::string f = definitionHolding(typed.source, "writeNumberField(");
   ASSERT_FALSE(f.empty()) << typed.source;
   std::size_t tests = 0;
-  for (std::size_t at = f.find("boundSlotObject("); at != std::string::npos; at = f.find("boundSlotObject(", at + 1)) {
-    ++tests;
-  }
+  for (std::size_t at = f.find("boundObject("); at != std::string::npos; at = f.find("boundObject(", at + 1)) ++tests;
   EXPECT_EQ(tests, 1u) << f;
 }
 
