@@ -641,7 +641,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     findUnreadMathReceivers();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
-  if (types_ != nullptr) findKeptClasses();
+  if (types_ != nullptr) {
+    findKeptClasses();
+    findStoredObjectFields();
+  }
   // A counted loop's run replaces its back edge's poll itself.
   earlyLoopPolls_ = trustsNullProofs_ && countedLoops_.empty() ? findEarlyLoopPolls(layout_) : std::map<int, int>{};
   polledEarly_.clear();

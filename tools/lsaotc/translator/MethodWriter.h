@@ -262,6 +262,8 @@ class MethodWriter {
   // The null test of slot i's Atom (atom) as an object: boundTaggedObject where the slot is in
   // taggedObjects_, else boundObject.
   [[nodiscard]] std::string boundObjectOf(int i, const std::string& atom) const;
+  // The class-typed fields that the body's bound stores write (storedObjectFields_).
+  void findStoredObjectFields();
   // The untagged pointer (of the C++ type `type`) that a direct call passes, or a body returns, for
   // the String, Namespace or class-typed value in slot i.
   [[nodiscard]] std::string untaggedArgument(int i, const std::string& type);
@@ -578,6 +580,10 @@ class MethodWriter {
   // join. Their null tests test them as their pointers (boundObjectOf).
   std::set<int> taggedObjects_;
   std::optional<int> madeTaggedObject_;
+  // A read of a field the body also writes is no such word: the C++ compiler may take the word last
+  // stored in place of the read, and where the loop's paths store different words it sees their join,
+  // whose tag it does not know. By slot index and offset (a field of another class rarely has both).
+  std::set<std::pair<std::uint32_t, std::uint32_t>> storedObjectFields_;
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records

@@ -275,6 +275,18 @@ std::string MethodWriter::boundObjectOf(int i, const std::string& atom) const {
   return "vexcore::aot::typed::" + std::string(bound) + "(st, " + atom + ")";
 }
 
+void MethodWriter::findStoredObjectFields() {
+  storedObjectFields_.clear();
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    const Opcode opcode = entry.instruction.opcode;
+    if (!entry.reached || (opcode != Opcode::SetProperty && opcode != Opcode::InitProperty && opcode != Opcode::SetSlot)) {
+      continue;
+    }
+    const VerifiedInstruction& v = types_->instructions.at(entry.instruction.offset);
+    if (v.hasSlot && v.slot.hasOffset && v.slot.holdsObjectPointer) storedObjectFields_.insert({v.slot.index, v.slot.offset});
+  }
+}
+
 void MethodWriter::settleExact(const LaidOutInstruction& entry) {
   const FrameForms& A = current_->after;
   // The slots below `unchanged` hold what they held before the instruction.
@@ -658,7 +670,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       // A fixed constant still tests an object that may be null.
       if (slot.fixed && !isProvenObject(t)) line("(void)" + object + ";");
       store(t, slotRead(object, slot), slotReadForm(slot));
-      if (!slot.fixed && slot.holdsObjectPointer && after(t) == TypedForm::Atom) madeTaggedObject_ = t;
+      if (!slot.fixed && slot.holdsObjectPointer && after(t) == TypedForm::Atom &&
+          storedObjectFields_.count({slot.index, slot.offset}) == 0) {
+        madeTaggedObject_ = t;
+      }
       return true;
     }
     case Opcode::GetLex:
