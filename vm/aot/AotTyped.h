@@ -143,13 +143,33 @@ namespace vexcore::aot::typed {
     return reinterpret_cast<vexcore::ScriptObject*>(static_cast<uintptr_t>(object - vexcore::kObjectTag));
 }
 
-// The object of an early-bound access: TypeError #1009 for null, #1010 for undefined (raised with the
-// frame linked, in a body that links it on demand).
+// isNullOrUndefinedAtom, written so that a word the C++ compiler knows to carry the object tag (a
+// reference field's read, a direct call's result: an aligned pointer plus the tag) is tested as its
+// pointer against 0. The plain test compares the word with undefined, and the compiler cannot fold
+// the tag's addition into that compare (the sum could wrap), so it adds the tag first; on a word of
+// unknown tag this form takes a few more instructions than the plain one.
+[[nodiscard, gnu::always_inline]] inline bool isNullOrUndefinedObject(Atom value) {
+    return (value & vexcore::kAtomTagMask) == vexcore::kObjectTag ? value == vexcore::kNullObjectAtom
+                                                                   : vexcore::isNullOrUndefinedAtom(value);
+}
+
+// The error of an early-bound access on null (TypeError #1009) or undefined (#1010), raised with the
+// frame linked, in a body that links it on demand. Forced inline, so that the state of an inlined
+// callee stays in registers on the path that does not throw (a call out of line takes its address).
+[[noreturn, gnu::always_inline]] inline void throwUnboundObject(MethodState& st, Atom object) {
+    if (st.linksFrameOnDemand) vexcore::aotLinkFrameOnDemand(st.frame, *st.core, st.env);
+    vexcore::InterpreterOps::throwNullReceiver(st.env, object);
+}
+
+// The object of an early-bound access, or its error.
 [[nodiscard]] inline vexcore::ScriptObject* boundObject(MethodState& st, Atom object) {
-    if (vexcore::isNullOrUndefinedAtom(object)) [[unlikely]] {
-        if (st.linksFrameOnDemand) vexcore::aotLinkFrameOnDemand(st.frame, *st.core, st.env);
-        vexcore::InterpreterOps::throwNullReceiver(st.env, object);
-    }
+    if (vexcore::isNullOrUndefinedAtom(object)) [[unlikely]] throwUnboundObject(st, object);
+    return provenObject(object);
+}
+// The same for a word the translator knows the C++ compiler sees made with the object tag (a
+// class-typed field's read, a direct call's result): tested as isNullOrUndefinedObject tests it.
+[[nodiscard]] inline vexcore::ScriptObject* boundTaggedObject(MethodState& st, Atom object) {
+    if (isNullOrUndefinedObject(object)) [[unlikely]] throwUnboundObject(st, object);
     return provenObject(object);
 }
 

@@ -1,5 +1,7 @@
 #include "vm/builtins/TypedVectorObject.h"
 
+#include <type_traits>
+
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/CoreStrings.h"
 #include "vm/core/OwnText.h"
@@ -15,6 +17,34 @@ namespace {
 // The compatibility switch that puts concat's items after this vector's elements in argument order
 // (without it, each item goes before the ones given earlier).
 constexpr int32_t kConcatInArgumentOrder = 504525;
+
+// The value indexOf and lastIndexOf look for, boxed once, and each element's strict equality with
+// it. An object other than XML equals only itself, so an object vector's word then answers alone
+// (a never-written 0 matches no object).
+template <typename Elements>
+class SoughtValue {
+public:
+    SoughtValue(VmCore* core, typename Elements::Entry value)
+        : core_(core), value_(Elements::box(core, value)), byWord_(equalsOnlyItself(core, value_)) {}
+    [[nodiscard]] bool matches(typename Elements::Entry entry) const {
+        if constexpr (std::is_same_v<Elements, ObjectVectorElements>) {
+            if (byWord_) return entry == value_;
+        }
+        return Elements::same(core_, entry, value_);
+    }
+
+private:
+    [[nodiscard]] static bool equalsOnlyItself(VmCore* core, Atom value) {
+        if constexpr (std::is_same_v<Elements, ObjectVectorElements>) {
+            return isObjectAtom(value) && core->atomToXML(value) == nullptr;
+        }
+        return false;
+    }
+
+    VmCore* core_;
+    Atom value_;
+    bool byWord_;
+};
 
 }  // namespace
 
@@ -302,8 +332,9 @@ String* TypedVectorObject<Elements>::toLocaleText() {
 template <typename Elements>
 double TypedVectorObject<Elements>::indexOf(Entry value, double from) {
     const uint32_t length = list_.length();
+    const SoughtValue<Elements> sought(core(), value);
     for (uint32_t i = clamp(from, length); i < length; ++i) {
-        if (Elements::same(core(), checkedEntryAt(i), Elements::box(core(), value))) return i;
+        if (sought.matches(checkedEntryAt(i))) return i;
     }
     return -1;
 }
@@ -313,10 +344,9 @@ double TypedVectorObject<Elements>::lastIndexOf(Entry value, double from) {
     const uint32_t length = list_.length();
     int64_t i = clamp(from, length);
     if (i == length) i = int64_t{length} - 1;
+    const SoughtValue<Elements> sought(core(), value);
     for (; i >= 0; --i) {
-        if (Elements::same(core(), checkedEntryAt(static_cast<uint32_t>(i)), Elements::box(core(), value))) {
-            return static_cast<double>(i);
-        }
+        if (sought.matches(checkedEntryAt(static_cast<uint32_t>(i)))) return static_cast<double>(i);
     }
     return -1;
 }

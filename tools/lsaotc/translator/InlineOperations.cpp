@@ -47,7 +47,8 @@ constexpr std::string_view kMathCalls[] = {
 // first when it runs without one (vm/aot/AotOps.h, MethodState::linksFrameOnDemand): the null test
 // of a bound access, the definition or class found by name (whose script may run first), and
 // Object's constructor, which only an observer of calls sees.
-constexpr std::string_view kFrameOnDemandCalls[] = {"vexcore::aot::typed::boundObject", "vexcore::aot::findDef",
+constexpr std::string_view kFrameOnDemandCalls[] = {"vexcore::aot::typed::boundObject",
+                                                    "vexcore::aot::typed::boundTaggedObject", "vexcore::aot::findDef",
                                                     "vexcore::aot::knownClass", "vexcore::aot::typed::boundClass",
                                                     "vexcore::aot::constructObjectBase"};
 // The bounds of a rare path that links the frame for everything between them (AotTyped.h): any call
@@ -80,6 +81,7 @@ constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", 
                                                  "vexcore::aot::typed::viewsBackEdgeOnBudget",
                                                  "vexcore::aot::typed::vectorLength",
                                                  "vexcore::aot::typed::boundObject",
+                                                 "vexcore::aot::typed::boundTaggedObject",
                                                  "vexcore::aot::typed::countedReadsInside",
                                                  "vexcore::aot::typed::spendPollBudget",
                                                  "vexcore::aot::typed::pollPointFits",

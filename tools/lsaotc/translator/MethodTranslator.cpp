@@ -641,7 +641,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     findUnreadMathReceivers();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
-  if (types_ != nullptr) findKeptClasses();
+  if (types_ != nullptr) {
+    findKeptClasses();
+    findStoredObjectFields();
+  }
   // A counted loop's run replaces its back edge's poll itself.
   earlyLoopPolls_ = trustsNullProofs_ && countedLoops_.empty() ? findEarlyLoopPolls(layout_) : std::map<int, int>{};
   polledEarly_.clear();
@@ -678,10 +681,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       }
       markMemoryChanges(joinAt, joinAt);
       markVectorViewChanges(joinAt, joinAt);
-      // Paths join here: exact integers were known on one path only.
+      // Paths join here: exact integers and tagged words were known on one path only.
       if (entry.branchTarget) {
         exact_.clear();
         exactLocals_.clear();
+        taggedObjects_.clear();
       }
       takeCountedLoopBody(index);
     }

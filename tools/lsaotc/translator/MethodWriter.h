@@ -220,7 +220,8 @@ class MethodWriter {
   void makeExactLocal(int i, bool up);
   // Stack slot i, held in form `from`, in form `to`: through its exact integer where it has one.
   [[nodiscard]] std::string slotAs(int i, TypedForm from, TypedForm to);
-  // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made.
+  // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made,
+  // and the same for the slots known to carry the object tag (taggedObjects_).
   void settleExact(const LaidOutInstruction& entry);
 
   // ---- Joined texts ----
@@ -256,8 +257,13 @@ class MethodWriter {
   // Whether stack slot i, used as an object by the current instruction, is proven non-null.
   [[nodiscard]] bool isProvenObject(int i) const;
   // The object of a bound slot access on stack slot i (TypeError #1009 / #1010 for null and
-  // undefined, unless proven an object).
+  // undefined, unless proven an object): a word known to carry the object tag tested as its pointer.
   [[nodiscard]] std::string slotObject(int i);
+  // The null test of slot i's Atom (atom) as an object: boundTaggedObject where the slot is in
+  // taggedObjects_, else boundObject.
+  [[nodiscard]] std::string boundObjectOf(int i, const std::string& atom) const;
+  // The class-typed fields that the body's bound stores write (storedObjectFields_).
+  void findStoredObjectFields();
   // The untagged pointer (of the C++ type `type`) that a direct call passes, or a body returns, for
   // the String, Namespace or class-typed value in slot i.
   [[nodiscard]] std::string untaggedArgument(int i, const std::string& type);
@@ -569,6 +575,15 @@ class MethodWriter {
   std::map<int, ExactInteger> exactLocals_;  // by register
   std::optional<std::pair<int, ExactInteger>> madeExact_;
   std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
+  // The operand-stack slots whose word the C++ compiler sees made with the object tag: the read of a
+  // class-typed field, or the class-typed result of a direct call to one function, up to the next
+  // join. Their null tests test them as their pointers (boundObjectOf).
+  std::set<int> taggedObjects_;
+  std::optional<int> madeTaggedObject_;
+  // A read of a field the body also writes is no such word: the C++ compiler may take the word last
+  // stored in place of the read, and where the loop's paths store different words it sees their join,
+  // whose tag it does not know. By slot index and offset (a field of another class rarely has both).
+  std::set<std::pair<std::uint32_t, std::uint32_t>> storedObjectFields_;
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records

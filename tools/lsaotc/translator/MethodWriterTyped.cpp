@@ -267,7 +267,24 @@ std::string MethodWriter::untaggedArgument(int i, const std::string& type) {
 std::string MethodWriter::slotObject(int i) {
   const std::string atom = slotAs(i, before(i), TypedForm::Atom);
   if (isProvenObject(i)) return "vexcore::aot::typed::provenObject(" + atom + ")";
-  return "vexcore::aot::typed::boundObject(st, " + atom + ")";
+  return boundObjectOf(i, atom);
+}
+
+std::string MethodWriter::boundObjectOf(int i, const std::string& atom) const {
+  const char* const bound = taggedObjects_.count(i) != 0 ? "boundTaggedObject" : "boundObject";
+  return "vexcore::aot::typed::" + std::string(bound) + "(st, " + atom + ")";
+}
+
+void MethodWriter::findStoredObjectFields() {
+  storedObjectFields_.clear();
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    const Opcode opcode = entry.instruction.opcode;
+    if (!entry.reached || (opcode != Opcode::SetProperty && opcode != Opcode::InitProperty && opcode != Opcode::SetSlot)) {
+      continue;
+    }
+    const VerifiedInstruction& v = types_->instructions.at(entry.instruction.offset);
+    if (v.hasSlot && v.slot.hasOffset && v.slot.holdsObjectPointer) storedObjectFields_.insert({v.slot.index, v.slot.offset});
+  }
 }
 
 void MethodWriter::settleExact(const LaidOutInstruction& entry) {
@@ -281,6 +298,13 @@ void MethodWriter::settleExact(const LaidOutInstruction& entry) {
   if (madeExact_) {
     exact_.insert_or_assign(madeExact_->first, std::move(madeExact_->second));
     madeExact_.reset();
+  }
+  for (auto it = taggedObjects_.begin(); it != taggedObjects_.end();) {
+    it = *it < unchanged && *it < A.stackDepth && after(*it) == TypedForm::Atom ? std::next(it) : taggedObjects_.erase(it);
+  }
+  if (madeTaggedObject_) {
+    taggedObjects_.insert(*madeTaggedObject_);
+    madeTaggedObject_.reset();
   }
   const std::vector<int> written = writtenRegisters(entry.instruction);
   for (auto it = exactLocals_.begin(); it != exactLocals_.end();) {
@@ -646,6 +670,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       // A fixed constant still tests an object that may be null.
       if (slot.fixed && !isProvenObject(t)) line("(void)" + object + ";");
       store(t, slotRead(object, slot), slotReadForm(slot));
+      if (!slot.fixed && slot.holdsObjectPointer && after(t) == TypedForm::Atom &&
+          storedObjectFields_.count({slot.index, slot.offset}) == 0) {
+        madeTaggedObject_ = t;
+      }
       return true;
     }
     case Opcode::GetLex:
@@ -868,7 +896,7 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
   if (call.pushesProvenValue) fastPath = "objectVectorPushProven";
   // The receiver's binding first (TypeError for null, as the call's), then the argument's conversion.
   if (call.nativeFixed) {
-    line("{ { vexcore::ScriptObject* const object = vexcore::aot::typed::boundObject(st, " + receiver + ");");
+    line("{ { vexcore::ScriptObject* const object = " + boundObjectOf(b, receiver) + ";");
   } else {
     line("{ vexcore::MethodEnv* const nativeCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
          ", " + receiver + ");");
@@ -967,6 +995,15 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       return sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";";
     };
     const auto writeResult = [&](const std::string& indent, const std::string& result) { line(indent + resultText(result)); };
+    // The result of a call to one function (no generic path, nor a native's inline one before it):
+    // a class-typed one is a tagged pointer. (Where overrides are called by name, the C++ compiler
+    // loses the tag at the join of their results.)
+    const auto noteTaggedResult = [&] {
+      const bool tagged = keepsResult && call.nativeCall == NativeCall::None && !isNative(call.resultForm) &&
+                          after(b) == TypedForm::Atom &&
+                          static_cast<vexcore::AotValueKind>(call.resultKind) == vexcore::AotValueKind::kObject;
+      if (tagged) madeTaggedObject_ = b;
+    };
     if (!directPrelude.empty()) conversions.insert(conversions.begin(), "    " + directPrelude);
     // A method call (not a constructor's or a super call, whose instructions do more) of methods
     // that leave the views true keeps them where it calls those by name: the views are forgotten
@@ -994,6 +1031,7 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       }
       const bool takesCore = !linked || nativeSignatureOf(block_, method).passesCoreInRegister();
       writeResult("  ", entry + "(" + arguments + linkedEntryTail(takesCore) + ")");
+      noteTaggedResult();
       return;
     }
     if (copiedExactly) {
@@ -1001,6 +1039,7 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       for (const std::string& conversion : conversions) line(conversion);
       dependencyCallees_.insert({call.dependencyBlock, call.dependencyMethod});
       writeResult("  ", copies_->find({call.dependencyBlock, call.dependencyMethod})->name + "_from(" + arguments + ", callee, vm)");
+      noteTaggedResult();
       return;
     }
     if (!copiedTable.empty()) {

@@ -43,6 +43,8 @@ struct BoundSlot {
   std::uint32_t offset = 0;
   std::uint8_t storage = 0;  // vexcore::SlotStorage of a reference slot with an offset
   bool typed = false;        // a reference slot with a declared type
+  // A class-typed slot at its offset: its read is the untagged pointer plus the object tag.
+  bool holdsObjectPointer = false;
   // A store into a class-typed slot of a value proven of its class or null: the untagged pointer is
   // stored without a check.
   bool storesProvenObject = false;

@@ -653,7 +653,8 @@ std::optional<BoundSlot> VerifiedTypesRecorder::boundSlotOf(vexcore::Traits* obj
         slot.offset = bindings->slotOffset(index);
         slot.storage = static_cast<std::uint8_t>(storage);
         slot.typed = slotType != nullptr;
-        slot.storesProvenObject = stores && storage == vexcore::SlotStorage::kObject;
+        slot.holdsObjectPointer = storage == vexcore::SlotStorage::kObject;
+        slot.storesProvenObject = stores && slot.holdsObjectPointer;
     }
     slot.classBinding = !stores && objectType->kind() == vexcore::TraitsKind::kScript &&
                         storage == vexcore::SlotStorage::kObject && slotType != nullptr &&

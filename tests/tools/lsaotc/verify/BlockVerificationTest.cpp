@@ -504,6 +504,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_EQ(area.rfind("[[gnu::always_inline]] inline double m", 0), 0u) << "callers inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
+  EXPECT_EQ(area.find("boundTaggedObject"), std::string::npos) << area;
   // An observed call links the record in an entry of its own, out of line, and runs the same body.
   EXPECT_EQ(area.find("CallFrameRecord"), std::string::npos) << area;
   const std::size_t nameAt = area.find(" m", area.find("double")) + 1;
