@@ -133,7 +133,7 @@ public:
         refreshGuard();
     }
 
-    // Makes room for at least n entries; growth asks for n + n / 4.
+    // Makes room for at least n entries; growth asks for n + n / 2.
     void ensureCapacity(uint32_t n) {
         (void)length();
         if (n > storageCapacity()) grow(n);
@@ -412,7 +412,7 @@ private:
         return [values](uint32_t i) { return values != nullptr ? values[i] : Entry{}; };
     }
 
-    // Growth to at least needed entries: a block for needed + needed / 4, or, when the block is
+    // Growth to at least needed entries: a block for needed + needed / 2, or, when the block is
     // that large already, the gap below the head closed in place. Out of line, so that the appends
     // and stores that rarely grow stay small around it.
     [[gnu::noinline]] void grow(uint32_t needed) {
