@@ -38,7 +38,7 @@ public:
     GCMember(const GCMember& other) : GCMember(other.get()) {}
     ~GCMember() {
         if constexpr (kCounted) {
-            if (value_ != nullptr) RCObject::decrementRef(value_);
+            if (value_ != nullptr) RCObject::decrementRefInline(value_);
         }
     }
 

@@ -83,6 +83,21 @@ public:
         composite = word - 1;
         if ((word & kCountMask) == 2) GC::headerOf(object)->gc->zeroRefTable().addFallen(object, composite);
     }
+    // decrementRef with its common cases inline, for the references that end with their holder (a
+    // counted field's, a dead vector's elements outside a sweep): an uncounted or sticky referent is
+    // left alone and a count that stays above zero falls in place; a count that falls to zero takes
+    // decrementRef.
+    [[gnu::always_inline]] static void decrementRefInline(RCObject* object) {
+        uint32_t& composite = countWord(object);
+        const uint32_t word = composite;
+        if (keepsItsCount(word)) return;
+        // A count that stays above zero: a count byte of 3 or more (1 is a count of zero).
+        if ((word & kCountMask) > 2) [[likely]] {
+            composite = word - 1;
+        } else {
+            decrementRef(object);
+        }
+    }
 
     // GC::writeBarrierRC's store: the new referent gains a count, the container turns grey again
     // while marking, and the old referent loses its count after the store. Storing the referent the

@@ -95,10 +95,15 @@ public:
     // inline storage, is these tests alone; the rest is out of line (destroyHeld), so that an owner's
     // destructor keeps no registers for it.
     ~ListImpl() {
-        if (storage_ == nullptr) return;
-        const uint32_t length = this->length();
-        if (length == 0 && isInline()) return;
-        destroyHeld(length);
+        uint32_t length = 0;
+        if (holdsEntriesOrBlock(length)) destroyHeld(length);
+    }
+    // The destructor's work with no call, for an owner that ends its list by hand in a destructor that
+    // does nothing else (a vector's): there the calls cost about as much as a small list's drops. The
+    // list is not used again.
+    [[gnu::always_inline]] void destroyInPlace() {
+        uint32_t length = 0;
+        if (holdsEntriesOrBlock(length)) releaseHeld(length);
     }
 
     ListImpl(const ListImpl&) = delete;
@@ -309,9 +314,17 @@ public:
     [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
 
 private:
-    // The destructor's work for a list that holds entries or an allocated block: the entries drop
-    // what they hold, and the block goes.
-    [[gnu::noinline]] void destroyHeld(uint32_t length) {
+    // Whether the list holds entries or an allocated block (its length then in length): what its end
+    // must give up.
+    [[gnu::always_inline]] bool holdsEntriesOrBlock(uint32_t& length) const {
+        if (storage_ == nullptr) return false;
+        length = this->length();
+        return length != 0 || !isInline();
+    }
+    [[gnu::noinline]] void destroyHeld(uint32_t length) { releaseHeld(length); }
+    // The end of a list that holds entries or an allocated block: the entries drop what they hold,
+    // and the block goes.
+    [[gnu::always_inline]] void releaseHeld(uint32_t length) {
         pelgc::GC* collector = gc();
         if (length != 0) Helper::releaseRange(collector, container(), entries(), length);
         if (isInline()) return;
