@@ -32,7 +32,7 @@ public:
     // final mark rescans those. A store into any other object, or after publishing, takes the barrier.
     GCMember(T* value) : value_(value) {  // NOLINT: converting on purpose, like a plain pointer
         if constexpr (kCounted) {
-            if (value_ != nullptr) value_->incrementRef();
+            if (value_ != nullptr) value_->incrementSharedRefInline();
         }
     }
     GCMember(const GCMember& other) : GCMember(other.get()) {}

@@ -73,6 +73,11 @@ public:
             incrementRef();
         }
     }
+    // incrementRefInline for a referent that many holders share (the prototype or the class that a new
+    // object's fields name), mostly sticky: an uncounted or sticky word is left alone at once.
+    [[gnu::always_inline]] void incrementSharedRefInline() {
+        if (!keepsItsCount(composite_)) incrementRefInline();
+    }
     // Static and through the untyped count word: the destructors of a dead cycle drop references to
     // objects of the cycle already finalized, which are no RCObject any more; their count word was
     // cleared when their destructor ran, so the drop leaves them alone.
