@@ -62,7 +62,7 @@ public:
             InSweep drops(gc);
             visit([&drops](RCObject* referent) { drops.drop(referent); });
         } else {
-            visit([](RCObject* referent) { RCObject::decrementRef(referent); });
+            visit([](RCObject* referent) { RCObject::decrementRefInline(referent); });
         }
     }
     // Makes the queued drops: the sweep calls it once its destructors have run, before it releases the

@@ -32,13 +32,13 @@ public:
     // final mark rescans those. A store into any other object, or after publishing, takes the barrier.
     GCMember(T* value) : value_(value) {  // NOLINT: converting on purpose, like a plain pointer
         if constexpr (kCounted) {
-            if (value_ != nullptr) value_->incrementRef();
+            if (value_ != nullptr) value_->incrementSharedRefInline();
         }
     }
     GCMember(const GCMember& other) : GCMember(other.get()) {}
     ~GCMember() {
         if constexpr (kCounted) {
-            if (value_ != nullptr) RCObject::decrementRef(value_);
+            if (value_ != nullptr) RCObject::decrementRefInline(value_);
         }
     }
 

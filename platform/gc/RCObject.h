@@ -73,6 +73,11 @@ public:
             incrementRef();
         }
     }
+    // incrementRefInline for a referent that many holders share (the prototype or the class that a new
+    // object's fields name), mostly sticky: an uncounted or sticky word is left alone at once.
+    [[gnu::always_inline]] void incrementSharedRefInline() {
+        if (!keepsItsCount(composite_)) incrementRefInline();
+    }
     // Static and through the untyped count word: the destructors of a dead cycle drop references to
     // objects of the cycle already finalized, which are no RCObject any more; their count word was
     // cleared when their destructor ran, so the drop leaves them alone.
@@ -82,6 +87,21 @@ public:
         if (word == 0 || (word & kStickyFlag) != 0 || (word & kCountMask) == 1) return;
         composite = word - 1;
         if ((word & kCountMask) == 2) GC::headerOf(object)->gc->zeroRefTable().addFallen(object, composite);
+    }
+    // decrementRef with its common cases inline, for the references that end with their holder (a
+    // counted field's, a dead vector's elements outside a sweep): an uncounted or sticky referent is
+    // left alone and a count that stays above zero falls in place; a count that falls to zero takes
+    // decrementRef.
+    [[gnu::always_inline]] static void decrementRefInline(RCObject* object) {
+        uint32_t& composite = countWord(object);
+        const uint32_t word = composite;
+        if (keepsItsCount(word)) return;
+        // A count that stays above zero: a count byte of 3 or more (1 is a count of zero).
+        if ((word & kCountMask) > 2) [[likely]] {
+            composite = word - 1;
+        } else {
+            decrementRef(object);
+        }
     }
 
     // GC::writeBarrierRC's store: the new referent gains a count, the container turns grey again

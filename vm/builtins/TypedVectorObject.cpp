@@ -78,7 +78,7 @@ bool ObjectVectorElements::same(VmCore* core, Atom a, Atom b) { return core->str
 
 template <typename Elements>
 TypedVectorObject<Elements>::~TypedVectorObject() {
-    if (!gc()->isDestroying()) list_.~List();
+    if (!gc()->isDestroying()) list_.destroyInPlace();
 }
 
 template <typename Elements>

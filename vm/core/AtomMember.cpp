@@ -1,6 +1,5 @@
 #include "vm/core/AtomMember.h"
 
-#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GC.h"
 
 namespace vexcore {
@@ -13,26 +12,6 @@ void AtomMember::set(pelgc::GC* gc, Atom value) {
     if (carriesPointer(value)) gc->writeBarrierTrapAddress(&word_);
     word_ = value;
     release(old);
-}
-
-namespace {
-
-// The values of dead storage lose their references: their counted ones are a dead object's drops.
-template <typename Visit>
-[[gnu::always_inline]] inline void visitDeadWords(const pelgc::GC& gc, Visit visit) {
-    pelgc::DeadReferenceDrops::run(gc, [&visit](auto drop) {
-        visit([&drop](Atom value) {
-            if (isCountedAtom(value)) drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
-        });
-    });
-}
-
-}  // namespace
-
-void AtomMember::releaseDead(const pelgc::GC& gc, const Atom* slots, std::size_t count) {
-    visitDeadWords(gc, [slots, count](auto drop) {
-        for (std::size_t i = 0; i < count; ++i) drop(slots[i]);
-    });
 }
 
 void AtomMember::releaseDeadPairs(const pelgc::GC& gc, const Atom* words, std::size_t pairCount) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/RCObject.h"
 #include "vm/core/Atom.h"
 
@@ -65,8 +66,13 @@ public:
     }
     // Releases the values of count slots of storage that goes (a dead object's, a given-up list's) as
     // a dead object's references are dropped: a sweep leaves out those of referents it finalizes itself
-    // and batches the others. The slots keep their values, which nothing reads again.
-    static void releaseDead(const pelgc::GC& gc, const Atom* slots, std::size_t count);
+    // and batches the others. The slots keep their values, which nothing reads again. Inline: a dead
+    // vector's destructor drops its elements with no call.
+    [[gnu::always_inline]] static void releaseDead(const pelgc::GC& gc, const Atom* slots, std::size_t count) {
+        visitDeadWords(gc, [slots, count](auto drop) {
+            for (std::size_t i = 0; i < count; ++i) drop(slots[i]);
+        });
+    }
     // The same for pairCount (key, value) pairs of a dead table's words.
     static void releaseDeadPairs(const pelgc::GC& gc, const Atom* words, std::size_t pairCount);
     // Releases the values of count slots and leaves the null object value in each.
@@ -91,6 +97,16 @@ private:
     // Objects, strings and namespaces are reference-counted collected objects.
     [[nodiscard]] static pelgc::RCObject* countedObject(Atom value) {
         return static_cast<pelgc::RCObject*>(atomPointer(value));
+    }
+    // Runs visit(drop) for values of dead storage, which lose their references through drop: their
+    // counted ones are a dead object's drops.
+    template <typename Visit>
+    [[gnu::always_inline]] static void visitDeadWords(const pelgc::GC& gc, Visit visit) {
+        pelgc::DeadReferenceDrops::run(gc, [&visit](auto drop) {
+            visit([&drop](Atom value) {
+                if (isCountedAtom(value)) drop(countedObject(value));
+            });
+        });
     }
 
     Atom word_ = kNoAtom;

@@ -24,7 +24,7 @@ struct AtomListKind {
         Heap::atomWriteBarrierInit(gc, storage, slot, value);
     }
     static void dropRange(pelgc::GC*, const void*, Entry* first, uint32_t count) { Heap::atomRangeRelease(first, count); }
-    static void releaseRange(pelgc::GC* gc, const void*, const Entry* first, uint32_t count) {
+    [[gnu::always_inline]] static void releaseRange(pelgc::GC* gc, const void*, const Entry* first, uint32_t count) {
         Heap::atomRangeDrop(gc, first, count);
     }
     static void mark(pelgc::GC* gc, Entry entry) {
@@ -48,6 +48,7 @@ public:
 
     using Base::add;
     using Base::capacity;
+    using Base::destroyInPlace;
     using Base::clear;
     using Base::ensureCapacity;
     using Base::gc;

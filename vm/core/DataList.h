@@ -24,6 +24,7 @@ public:
 
     using Base::add;
     using Base::capacity;
+    using Base::destroyInPlace;
     using Base::entries;
     using Base::ensureCapacity;
     using Base::gc;

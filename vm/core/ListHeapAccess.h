@@ -52,7 +52,7 @@ struct ListHeapAccess {
     static void atomRangeRelease(AtomWord* first, uint32_t count) { AtomMember::releaseToNull(first, count); }
     // Releases the count of each value of a range in storage that its list gives up, as a dead object's
     // references are dropped (a sweep leaves out or batches them), and leaves the values in place.
-    static void atomRangeDrop(pelgc::GC* gc, const AtomWord* first, uint32_t count) {
+    [[gnu::always_inline]] static void atomRangeDrop(pelgc::GC* gc, const AtomWord* first, uint32_t count) {
         AtomMember::releaseDead(*gc, first, count);
     }
 

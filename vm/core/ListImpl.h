@@ -95,10 +95,15 @@ public:
     // inline storage, is these tests alone; the rest is out of line (destroyHeld), so that an owner's
     // destructor keeps no registers for it.
     ~ListImpl() {
-        if (storage_ == nullptr) return;
-        const uint32_t length = this->length();
-        if (length == 0 && isInline()) return;
-        destroyHeld(length);
+        uint32_t length = 0;
+        if (holdsEntriesOrBlock(length)) destroyHeld(length);
+    }
+    // The destructor's work with no call, for an owner that ends its list by hand in a destructor that
+    // does nothing else (a vector's): there the calls cost about as much as a small list's drops. The
+    // list is not used again.
+    [[gnu::always_inline]] void destroyInPlace() {
+        uint32_t length = 0;
+        if (holdsEntriesOrBlock(length)) releaseHeld(length);
     }
 
     ListImpl(const ListImpl&) = delete;
@@ -133,7 +138,7 @@ public:
         refreshGuard();
     }
 
-    // Makes room for at least n entries; growth asks for n + n / 4.
+    // Makes room for at least n entries; growth asks for n + n / 2.
     void ensureCapacity(uint32_t n) {
         (void)length();
         if (n > storageCapacity()) grow(n);
@@ -309,9 +314,17 @@ public:
     [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
 
 private:
-    // The destructor's work for a list that holds entries or an allocated block: the entries drop
-    // what they hold, and the block goes.
-    [[gnu::noinline]] void destroyHeld(uint32_t length) {
+    // Whether the list holds entries or an allocated block (its length then in length): what its end
+    // must give up.
+    [[gnu::always_inline]] bool holdsEntriesOrBlock(uint32_t& length) const {
+        if (storage_ == nullptr) return false;
+        length = this->length();
+        return length != 0 || !isInline();
+    }
+    [[gnu::noinline]] void destroyHeld(uint32_t length) { releaseHeld(length); }
+    // The end of a list that holds entries or an allocated block: the entries drop what they hold,
+    // and the block goes.
+    [[gnu::always_inline]] void releaseHeld(uint32_t length) {
         pelgc::GC* collector = gc();
         if (length != 0) Helper::releaseRange(collector, container(), entries(), length);
         if (isInline()) return;
@@ -412,7 +425,7 @@ private:
         return [values](uint32_t i) { return values != nullptr ? values[i] : Entry{}; };
     }
 
-    // Growth to at least needed entries: a block for needed + needed / 4, or, when the block is
+    // Growth to at least needed entries: a block for needed + needed / 2, or, when the block is
     // that large already, the gap below the head closed in place. Out of line, so that the appends
     // and stores that rarely grow stay small around it.
     [[gnu::noinline]] void grow(uint32_t needed) {

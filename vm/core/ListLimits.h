@@ -24,10 +24,10 @@ struct ListLimits {
         return sum > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(sum);
     }
 
-    // Growth to n entries asks for n + n / 4, so that a run of appends reallocates rarely. The
+    // Growth to n entries asks for n + n / 2, so that a run of appends reallocates rarely. The
     // request is scaled, not the old capacity. A result beyond 32 bits is the too-large abort.
     [[nodiscard]] static uint32_t grownCapacity(uint32_t needed) {
-        const uint64_t grown = uint64_t{needed} + needed / 4;
+        const uint64_t grown = uint64_t{needed} + needed / 2;
         if (grown > 0xFFFFFFFF) tooLarge();
         return static_cast<uint32_t>(grown);
     }

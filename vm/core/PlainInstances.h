@@ -47,7 +47,7 @@ namespace vexcore {
         return nullptr;
     }
     void* memory = gc->allocFrom(*allocator, pelgc::RCObject::kDefaultFlags);
-    return ::new (memory) ScriptObject(instances, classObject->prototypePtr());
+    return ::new (memory) ScriptObject(instances, classObject->prototypePtr(), ScriptObject::kUnobserved);
 }
 
 }  // namespace vexcore

@@ -66,12 +66,17 @@ public:
 
     // Inline: compiled code makes plain instances in place (PlainInstances.h). The delegate is a
     // field of a new object, counted without the write barrier (GCMember's initialising form).
-    ScriptObject(DispatchTable* vtable, ScriptObject* delegate) : vtable_(vtable), delegate_(delegate) {
+    ScriptObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate, kUnobserved) {
         // A profiler following objects learns the type of each new script object.
         if (pelgc::GCObjectObserver* observer = gc()->objectObserver()) [[unlikely]] {
             observer->onNewObject(this, reinterpret_cast<uintptr_t>(vtable));
         }
     }
+    // The same made by a path that found no object observer watching before it allocated (whose
+    // allocation through a kept allocator serves only then): there is nobody to tell.
+    struct Unobserved {};
+    static constexpr Unobserved kUnobserved{};
+    ScriptObject(DispatchTable* vtable, ScriptObject* delegate, Unobserved) : vtable_(vtable), delegate_(delegate) {}
     // With a non-zero capacity, a dynamic object's inline table is made at once.
     ScriptObject(DispatchTable* vtable, ScriptObject* delegate, int32_t capacity);
     // Gives back the declared slots' references, destroys the dynamic table and drops the delegate.

@@ -35,8 +35,8 @@ void* copyJoinedPiece(const void* units, int32_t count, int32_t unitsWidth, void
 
 }  // namespace
 
-String::String(uintptr_t buffer, String* master, int32_t length, uint32_t flags)
-    : buffer_(buffer), masterOrValue_{master}, length_(length), flags_(flags) {
+String::String(uintptr_t buffer, String* master, int32_t length, uint32_t flags) : String(buffer, length, flags) {
+    masterOrValue_.master = master;
     // A new object needs no marking barrier (the final mark rescans one that a slice blackened from the
     // thread stack), only the count.
     if (master != nullptr) master->incrementRef();
@@ -98,15 +98,9 @@ String* String::createDynamic(pelgc::GC* gc, const void* source, int32_t length,
     return string;
 }
 
-String* String::createInline(pelgc::GC* gc, int32_t length, int32_t width, bool known7Bit) {
-    const std::size_t textBytes = static_cast<std::size_t>(length) << width;
-    if (length < 0 || width < 0 || width > 1 || textBytes > kInlineTextBytes) pelgc::GCHeap::abortObjectTooLarge();
-    // The object's own allocation with the text's bytes after it (zeroed, counted, finalized and
-    // exactly traced as every string: its trace has no block to visit).
+String* String::createInlineObserved(pelgc::GC* gc, std::size_t textBytes, int32_t length, uint32_t flags) {
     void* memory = String::operator new(sizeof(String) + textBytes, gc);
-    const uintptr_t text = reinterpret_cast<uintptr_t>(memory) + sizeof(String);
-    const uint32_t flags = kStaticKind | static_cast<uint32_t>(width) | (width == 0 && known7Bit ? k7BitBit : 0u);
-    return ::new (memory) String(text, nullptr, length, flags);
+    return ::new (memory) String(reinterpret_cast<uintptr_t>(memory) + sizeof(String), nullptr, length, flags);
 }
 
 String* String::createLatin1(StringContext* core, const char* bytes, int32_t length, int32_t widthRequest,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/gc/GCHeap.h"
 #include "platform/gc/GCWordMember.h"
 #include "platform/gc/RCObject.h"
 #include "vm/core/ShortTextCopy.h"
@@ -67,7 +68,7 @@ public:
     [[nodiscard]] static String* createDynamic(pelgc::GC* gc, const void* source, int32_t length, int32_t width,
                                                bool known7Bit, int32_t extra);
     // A new string of length units (width 0: 8-bit, 1: 16-bit) of inline text, for the caller to
-    // write before anything else reads it; at most kInlineTextBytes bytes of text.
+    // write before anything else reads it; at most kInlineTextBytes bytes of text. Inline (below).
     [[nodiscard]] static String* createInline(pelgc::GC* gc, int32_t length, int32_t width, bool known7Bit);
     // The longest text in bytes that joins make inline: a short name or key, which mostly nothing
     // appends to; a longer join gets a dynamic buffer with room to grow.
@@ -279,6 +280,12 @@ private:
     [[nodiscard]] bool equalsOtherWidth(const String* other) const;
     // A dependent string (master not null) takes its counted reference on the master here.
     String(uintptr_t buffer, String* master, int32_t length, uint32_t flags);
+    // A string without a master that no object observer needs to hear of: its fields alone.
+    String(uintptr_t buffer, int32_t length, uint32_t flags)
+        : buffer_(buffer), masterOrValue_{nullptr}, length_(length), flags_(flags) {}
+    // createInline while an object observer watches: the allocation and the new string reported.
+    [[nodiscard]] static String* createInlineObserved(pelgc::GC* gc, std::size_t textBytes, int32_t length,
+                                                      uint32_t flags);
 
     // An empty static string, for cores whose shared strings do not exist yet.
     [[nodiscard]] static String* makeEmpty(pelgc::GC* gc);
@@ -345,6 +352,23 @@ inline void* String::roomAfter(int32_t count, int32_t unitsWidth) {
         return nullptr;
     }
     return reinterpret_cast<uint8_t*>(owner->buffer_.get()) + (static_cast<std::size_t>(end) << width());
+}
+
+// Inline at the joins, which make most short strings: the block comes straight from its size
+// class's allocator and the string's fields are written in place, without a call.
+[[gnu::always_inline]] inline String* String::createInline(pelgc::GC* gc, int32_t length, int32_t width,
+                                                           bool known7Bit) {
+    const std::size_t textBytes = static_cast<std::size_t>(length) << width;
+    if (length < 0 || width < 0 || width > 1 || textBytes > kInlineTextBytes) [[unlikely]] {
+        pelgc::GCHeap::abortObjectTooLarge();
+    }
+    // The object's own block with the text's bytes after it (zeroed, counted, finalized and exactly
+    // traced as every string: its trace has no block to visit).
+    const uint32_t flags = kStaticKind | static_cast<uint32_t>(width) | (width == 0 && known7Bit ? k7BitBit : 0u);
+    if (gc->objectObserver() != nullptr) [[unlikely]] return createInlineObserved(gc, textBytes, length, flags);
+    constexpr uint32_t kBlockFlags = pelgc::RCObject::kDefaultFlags;
+    void* memory = gc->allocFrom(gc->allocatorFor(sizeof(String) + textBytes, kBlockFlags), kBlockFlags);
+    return ::new (memory) String(reinterpret_cast<uintptr_t>(memory) + sizeof(String), length, flags);
 }
 
 // Inline at its few calls: each join's own checks and copy are a few instructions.

@@ -62,7 +62,7 @@ struct TracedListHelper {
     // The entries of storage the list gives up: what they hold loses its references, and the entries
     // may stay as they are, since nothing reads them again. A kind without a rule of its own for this
     // drops them as usual.
-    static void releaseRange(pelgc::GC* gc, const void* container, Entry* first, uint32_t count) {
+    [[gnu::always_inline]] static void releaseRange(pelgc::GC* gc, const void* container, Entry* first, uint32_t count) {
         if constexpr (requires { Kind::releaseRange(gc, container, first, count); }) {
             Kind::releaseRange(gc, container, first, count);
         } else {

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GC.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockErrorReporter.h"
@@ -509,35 +508,6 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 }
 
 // ---- Instances -------------------------------------------------------------------------------------------
-
-namespace {
-
-// Calls drop with the counted referent of each of count reference slots of a dead object's bytes.
-template <typename Drop>
-[[gnu::always_inline]] inline void forEachCountedSlotReferent(const uint8_t* bytes, const uint32_t* offsets,
-                                                               uint32_t count, Drop drop) {
-    for (uint32_t i = 0; i < count; ++i) {
-        Atom value;
-        std::memcpy(&value, bytes + offsets[i], 8);
-        // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
-        // untyped slots hold atoms, of which the object, string and namespace ones are counted.
-        if (value < 8) continue;
-        const Atom tag = atomTag(value);
-        if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-            drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
-        }
-    }
-}
-
-}  // namespace
-
-void Traits::dropReferenceSlots(void* object) const {
-    const auto* bytes = static_cast<const uint8_t*>(object);
-    // The reference slots drop their counted referents: batched in a sweep, at once in a reap.
-    pelgc::DeadReferenceDrops::run(*pelgc::GC::headerOf(object)->gc, [this, bytes](auto drop) {
-        forEachCountedSlotReferent(bytes, referenceSlotOffsets_, referenceSlotCount_, drop);
-    });
-}
 
 void Traits::traceSlots(pelgc::GC* gc, const void* object) const {
     const auto* bytes = static_cast<const uint8_t*>(object);

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "platform/gc/GCWeakMember.h"
@@ -247,9 +249,27 @@ public:
     // Releases the counted references held in the declared slots of a dying instance and leaves the
     // slots as they are: a destructor runs only in a sweep or a reap, and the collector clears every item
     // it frees. The dynamic table (if any) belongs to the object, which destroys it.
-    // Inline: most short-lived instances hold numbers only, and their death then costs no call.
-    void destroyInstance(void* object) const {
-        if (hasReferenceSlots()) dropReferenceSlots(object);
+    // Inline with its loop, in the destructor of every dead instance: a call of its own costs about
+    // as much as the drops of a few slots.
+    [[gnu::always_inline]] void destroyInstance(void* object) const {
+        if (!hasReferenceSlots()) return;
+        const auto* bytes = static_cast<const uint8_t*>(object);
+        const uint32_t* offsets = referenceSlotOffsets_;
+        const uint32_t count = referenceSlotCount_;
+        // The reference slots drop their counted referents: batched in a sweep, at once in a reap.
+        pelgc::DeadReferenceDrops::run(*pelgc::GC::headerOf(object)->gc, [bytes, offsets, count](auto drop) {
+            for (uint32_t i = 0; i < count; ++i) {
+                Atom value;
+                std::memcpy(&value, bytes + offsets[i], 8);
+                // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
+                // untyped slots hold atoms, of which the object, string and namespace ones are counted.
+                if (value < 8) continue;
+                const Atom tag = atomTag(value);
+                if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
+                    drop(static_cast<pelgc::RCObject*>(atomPointer(value)));
+                }
+            }
+        });
     }
     // Reports the collected pointers held in the declared slots of an instance.
     void traceSlots(pelgc::GC* gc, const void* object) const;
@@ -270,8 +290,6 @@ public:
     ~Traits() override;
 
 private:
-    // destroyInstance's work for a type with reference slots.
-    void dropReferenceSlots(void* object) const;
     // Works out and records bindsPublicNames().
     void rememberPublicNames();
     // Fills slotDescriptors_ from the resolved bindings.

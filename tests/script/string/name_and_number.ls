@@ -32,6 +32,14 @@ var part:String = "abcdef".substring(1, 4);
 trace(withInt("", 42), withInt(none, 42), withInt("\u0416\u0416", 42), withInt(made, 2), withInt(part, 3));
 trace(withNumber("", -0.25), withNumber(none, NaN), withNumber("\u0416", 1e21), withNumber(made, 3.5));
 
+// Joined texts about the longest that a short string keeps in its own block (32 units), exactly
+// that long, one unit longer, and far longer.
+var prefix:String = "abcdefghijklmnopqrstuvwxyz01234";
+for each (i in [7, 10, -7, -2147483648]) {
+    var long:String = withInt(prefix, i);
+    trace(long.length, long, withInt(prefix + prefix, i), withInt(long, i).length);
+}
+
 // One string joined with many numbers: each result is its own text, and the string is unchanged.
 var base:String = "item";
 var results:Array = [];

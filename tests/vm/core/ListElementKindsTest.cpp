@@ -328,8 +328,8 @@ TEST_F(ListElementKindsTest, DataStorageIsChargedToTheNamedCollectorAsExternalMe
         DataList<int32_t> list(gc(), 0);
         EXPECT_EQ(heap().externalBytes(), before + 24);
         for (int i = 0; i < 6; ++i) list.add(i);
-        // The sixth add asks for 6 + 6 / 4 = 7 entries: 32 bytes with the guard.
-        EXPECT_EQ(heap().externalBytes(), before + 32) << "growth frees the old block at once";
+        // The sixth add asks for 6 + 6 / 2 = 9 entries: 40 bytes with the guard.
+        EXPECT_EQ(heap().externalBytes(), before + 40) << "growth frees the old block at once";
         list.reserveExact(100);
         EXPECT_EQ(heap().externalBytes(), before + pelgc::FixedMalloc::instance()->size(list.storage()));
     }

@@ -45,7 +45,7 @@ TEST_F(ListGrowthTest, DataStorageCapacityComesFromTheRealBlockSize) {
     EXPECT_EQ(firstLarge.capacity(), 1023u);
 }
 
-TEST_F(ListGrowthTest, AnAppendToAFullListAsksForOneMoreAndAQuarterOfThat) {
+TEST_F(ListGrowthTest, AnAppendToAFullListAsksForOneMoreAndHalfOfThat) {
     for (uint32_t start : {4u, 5u, 13u, 40u, 250u, 600u}) {
         AtomValueList list(gc(), start);
         const uint32_t full = list.capacity();
@@ -53,13 +53,13 @@ TEST_F(ListGrowthTest, AnAppendToAFullListAsksForOneMoreAndAQuarterOfThat) {
         EXPECT_EQ(list.capacity(), full) << "filling never grows";
         list.add(intAtom(full));
         const uint32_t needed = full + 1;
-        EXPECT_GE(list.capacity(), needed + needed / 4) << "from " << full;
+        EXPECT_GE(list.capacity(), needed + needed / 2) << "from " << full;
         for (uint32_t i = 0; i <= full; ++i) ASSERT_EQ(list.get(i), intAtom(i));
     }
     DataList<double> numbers(gc(), 0);
     for (int i = 0; i < 6; ++i) numbers.add(i);
-    // Capacity 4 full at the fifth add: 5 + 1 entries asked, a 56-byte block holds 6.
-    EXPECT_EQ(numbers.capacity(), 6u);
+    // Capacity 4 full at the fifth add: 5 + 2 entries asked, a 64-byte block holds 7.
+    EXPECT_EQ(numbers.capacity(), 7u);
 }
 
 TEST_F(ListGrowthTest, EnsureCapacityGrowsOnlyWhenTheRequestExceedsTheCapacity) {
@@ -69,7 +69,7 @@ TEST_F(ListGrowthTest, EnsureCapacityGrowsOnlyWhenTheRequestExceedsTheCapacity) 
     EXPECT_EQ(list.storage(), before);
     list.ensureCapacity(20);
     EXPECT_NE(list.storage(), before);
-    EXPECT_GE(list.capacity(), 25u);
+    EXPECT_GE(list.capacity(), 30u);
 }
 
 TEST_F(ListGrowthTest, ReserveExactLeavesNoSlackWhereTheAllocatorAllowsIt) {
@@ -164,7 +164,7 @@ TEST_F(ListGrowthDeathTest, StorageOfFourGigabytesOrMoreIsTheTooLargeAbort) {
     EXPECT_DEATH(
         {
             testing::sendOutputToStandardError();
-            // Growth to n + n / 4 that does not fit in 32 bits.
+            // Growth to n + n / 2 that does not fit in 32 bits.
             DataList<int32_t> list(gc(), 0);
             list.ensureCapacity(0xF0000000u);
         },

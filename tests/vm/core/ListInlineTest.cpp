@@ -63,7 +63,7 @@ TEST_F(ListInlineTest, ASmallValueListKeepsItsEntriesInItsOwnerUntilItGrows) {
     EXPECT_FALSE(list.isInline());
     EXPECT_FALSE(owned.storageInsideOwner());
     EXPECT_EQ(gc()->findBeginning(list.storage(), false), list.storage()) << "a collected block of its own";
-    EXPECT_EQ(list.capacity(), 6u) << "growth to 5 asks for 5 + 5 / 4";
+    EXPECT_EQ(list.capacity(), 7u) << "growth to 5 asks for 5 + 5 / 2";
     ASSERT_EQ(CountingHeap::publishedInto.size(), 1u);
     ASSERT_EQ(CountingHeap::barrieredStores.size(), 1u);
     EXPECT_EQ(CountingHeap::barrieredStores[0].container, list.storage());
