@@ -141,6 +141,15 @@ bool takesNumbersOnly(MethodInfo* method, uint32_t argc) {
     return true;
 }
 
+// Whether a call bound to method runs that native's own code and nothing else: not compiled script
+// code, and final itself or declared by a final class (a class's statics are declared by its final
+// class object).
+bool runsNativeOnly(const MethodInfo* method) {
+    if (method == nullptr || !method->isNative() || method->isCompiled()) return false;
+    const Traits* declaring = method->declaringTraits();
+    return method->isFinal() || (declaring != nullptr && declaring->isFinal());
+}
+
 // The register a getlocal or setlocal names (the short forms by their opcode).
 uint32_t localRegister(const DecodedInstruction& instruction, Opcode shortForm) {
     return instruction.opcode == Opcode::GetLocal || instruction.opcode == Opcode::SetLocal
@@ -188,8 +197,10 @@ void FrameNumberBoxFinder::writeOp1(const VerifierState& state, uint32_t pc, Opc
 void FrameNumberBoxFinder::writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,
                                            uint32_t dispatchIndex, uint32_t argc, Traits* resultType) {
     // A native's invoker converts each argument declared Number to a double, which the native reads
-    // and keeps nowhere (Math.sqrt, say): such a call takes its arguments as numbers.
-    numberNativeArguments_ = method != nullptr && method->isNative() && takesNumbersOnly(method, argc) ? argc : 0;
+    // and keeps nowhere (Math.sqrt, say): such a call takes its arguments as numbers. Only a native
+    // that no subclass can override is sure to be the method that runs: an override in script gets
+    // the argument as it is, and may keep it.
+    numberNativeArguments_ = runsNativeOnly(method) && takesNumbersOnly(method, argc) ? argc : 0;
     CodeWriter::writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
 }
 

@@ -49,11 +49,13 @@ protected:
 };
 
 TEST_F(FrameNumberBoxesTest, OnlyValuesThatNoReaderKeepsLiveInTheFrame) {
-    ASSERT_EQ(run({"class P { public var x:Number = 0.5; public var any:* = null; public var n:int = 0; }\n"
+    ASSERT_EQ(run({"import lumio.utils.ByteArray;\n"
+                   "class P { public var x:Number = 0.5; public var any:* = null; public var n:int = 0; }\n"
                    "function chain(a:P, b:P):Number { var d:Number = a.x - b.x; return d * d + a.x * 0.5; }\n"
                    "function typedStores(a:P, x:Number):void { a.x = x * 1.5; a.n = x * 2.5; a.x -= x / 3; }\n"
                    "function untypedStore(a:P, x:Number):void { a.any = x * 1.5; }\n"
                    "function argument(x:Number):Number { return Math.sqrt(x * 2.5); }\n"
+                   "function overridable(b:ByteArray, x:Number):* { return b.writeDouble(x * 2.5); }\n"
                    "function pushed(list:Array, x:Number):void { var t:Number = x * 2; list.push(t); }\n"
                    "function copied(x:Number):Number { var a:Number = x * 2; var b:Number = a; return b + a; }\n"
                    "function assigned(x:Number):Number { var a:Number; var b:Number = a = x * 1.5; return a + b; }\n"
@@ -62,7 +64,7 @@ TEST_F(FrameNumberBoxesTest, OnlyValuesThatNoReaderKeepsLiveInTheFrame) {
                    "function vector(v:Vector.<Number>, i:int):void { v[i] = v[i] * 0.5 + v[i + 1]; }\n"
                    "function captured(x:Number):Function { var t:Number = x * 2; return function ():Number { return t; }; }\n"
                    "var p:P = new P(); var q:P = new P(); var v:Vector.<Number> = new Vector.<Number>(3);\n"
-                   "chain(p, q); typedStores(p, 2); untypedStore(p, 2); argument(2); pushed([], 2); copied(2);\n"
+                   "chain(p, q); typedStores(p, 2); untypedStore(p, 2); argument(2); overridable(new ByteArray(), 2); pushed([], 2); copied(2);\n"
                    "assigned(2); joined(2, true); compared(2); vector(v, 0); captured(2);\n"}),
               "");
     struct Case {
@@ -75,9 +77,11 @@ TEST_F(FrameNumberBoxesTest, OnlyValuesThatNoReaderKeepsLiveInTheFrame) {
         // Stores into Number and int fields convert: every operand and result stays in the frame.
         {"typedStores", "multiply multiply getproperty divide subtract"},
         // An untyped field and an array keep what they are given; a native that declares its
-        // parameter Number converts its argument; a return copies its value out of the frame.
+        // parameter Number converts its argument, unless a subclass may override it with script that
+        // keeps the value; a return copies its value out of the frame.
         {"untypedStore", ""},
         {"argument", "multiply callproperty"},
+        {"overridable", "callproperty"},
         {"pushed", ""},
         // A register copied into another is copied by value; a duplicated value escapes.
         {"copied", "multiply add r2 r3"},
