@@ -2145,9 +2145,7 @@ template <bool kTraced>
 #define GET_SLOT(label, Field, atomOf)                                                                          \
     label:                                                                                                      \
     if (isObjectAtom(*sp)) {                                                                                    \
-        Field field;                                                                                            \
-        std::memcpy(&field, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, prepared->codeLength), \
-                    sizeof field);                                                                              \
+        Field field = readSlotField<Field>(atomObject(*sp), slotSiteOffset(p, prepared->codeLength));          \
         *sp = atomOf(field);                                                                                    \
         skipU30(p);                                                                                             \
         NEXT_INSTRUCTION();                                                                                     \
@@ -2889,10 +2887,7 @@ template <bool kTraced>
     op_getGlobalIntSlot: {
         const uint8_t* const operands = p;
         if (ScriptObject* definition = definitionAtBottomScope(readU30(p))) {
-            int32_t value;
-            std::memcpy(&value, reinterpret_cast<const char*>(definition) + slotSiteOffset(operands, prepared->codeLength),
-                        sizeof value);
-            *++sp = integerAtom(value);
+            *++sp = integerAtom(readSlotField<int32_t>(definition, slotSiteOffset(operands, prepared->codeLength)));
             NEXT_INSTRUCTION();
         }
         p = operands;
@@ -2918,11 +2913,8 @@ template <bool kTraced>
     label:                                                                                       \
     if (const Atom object = registers[p[0]]; fusesPairs && isObjectAtom(object)) {              \
         const uint8_t* const slotOperands = p + ((duplicates) ? 3 : 2);                          \
-        double field;                                                                            \
-        std::memcpy(&field,                                                                      \
-                    reinterpret_cast<const char*>(atomObject(object)) +                          \
-                        slotSiteOffset(slotOperands, prepared->codeLength),                      \
-                    sizeof field);                                                               \
+        const double field =                                                                     \
+            readSlotField<double>(atomObject(object), slotSiteOffset(slotOperands, prepared->codeLength)); \
         if (duplicates) *++sp = object;                                                          \
         ++sp;                                                                                    \
         *sp = FrameNumberBoxes::boxed(sp + prepared->boxDistance, field);                        \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "vm/core/Atom.h"
@@ -16,6 +17,14 @@ namespace vexcore {
     return storage == SlotStorage::kString      ? kStringTag
            : storage == SlotStorage::kNamespace ? kNamespaceTag
                                                 : kObjectTag;
+}
+
+// The Field (an int, a double, a pointer word) kept offset bytes into an object's fields.
+template <typename Field>
+[[nodiscard, gnu::always_inline]] inline Field readSlotField(const void* object, uint32_t offset) {
+    Field field;
+    std::memcpy(&field, static_cast<const char*>(object) + offset, sizeof field);
+    return field;
 }
 
 // A String, Namespace or object slot holds the untagged pointer, null as 0: its Atom adds the tag.

@@ -268,14 +268,13 @@ uint8_t intStepForm(std::span<const uint8_t> code, std::span<const uint8_t> form
         return static_cast<uint8_t>(SpecialisedOpcode::kIncrementAndBranchOnIntLocalAndConstant);
     }
     if (readRegister(*third) == Operands::kNoRegister) return 0;
-    const std::optional<DecodedInstruction> branch = instructionAt(code, third->nextOffset());
-    const uint8_t outcomes = branch ? intBranchOutcomes(branch->opcode) : 0;
-    if (outcomes == 0 || !operatesOnInts[branch->offset]) return 0;
+    const uint8_t outcomes = intBranchOutcomesAt(code, operatesOnInts, third->nextOffset(), branchOperands);
+    if (outcomes == 0) return 0;
     operands.first = readRegister(*second);
     operands.second = readRegister(*third);
     operands.third = outcomes;
     operands.fourth = first.firstByte;
-    operands.continuation = static_cast<uint8_t>(branch->offset + 1 - first.offset - 1);
+    operands.continuation = static_cast<uint8_t>(branchOperands - first.offset - 1);
     sequence.operandBytes = 5;
     return static_cast<uint8_t>(SpecialisedOpcode::kIncrementAndBranchOnIntLocals);
 }
