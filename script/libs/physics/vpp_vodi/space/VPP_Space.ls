@@ -94,6 +94,9 @@ package vpp_vodi.space {
     public var cbsets:VPP_CbSetManager = null;
     public var listeners:VNPList_VPP_Listener = new VNPList_VPP_Listener();
     public var wrap_listeners:ListenerList = null;
+    // The interaction listeners in the space waiting for PRE: without one no arbiter has a pre-listener
+    // to ask (VPP_NarrowPhase).
+    public var preListeners:int = 0;
     public var callbackset_list:VPP_CallbackSet = new VPP_CallbackSet();
     public var callbacks:VPP_Callback = new VPP_Callback();
     // The one callback object every pre-handler of the space is given.
