@@ -18,7 +18,7 @@ package vpp_vodi.callbacks {
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VPP_ArbiterList;
 
-  public class VPP_Callback {
+  public final class VPP_Callback {
     public static var vpp_pool:VPP_Callback = null;
 
     public var event:int = 0;

@@ -11,7 +11,7 @@ package vpp_vodi.space {
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VPP_Flags;
 
-  public class VPP_CallbackSet {
+  public final class VPP_CallbackSet {
     public static var vpp_pool:VPP_CallbackSet = null;
 
     public var pushmod:Boolean = false;
