@@ -410,7 +410,8 @@ package vpp_vodi.space {
     }
 
     // An interaction callback for the listener about the set's pair, its interactors in the order
-    // the listener's two option types accept (`inOrder`: the set's own order, VPP_CbSetPair.inOrder).
+    // the listener's two option types accept: the set's own order when `inOrder`
+    // (VPP_CbSetPair.inOrder), else the other.
     public function queueInteraction(x:VPP_InteractionListener, event:int, set:VPP_CallbackSet, inOrder:Boolean):void {
       var cb:VPP_Callback = push_callback(x);
       cb.event = event;
