@@ -17,9 +17,8 @@ package vpp_vodi.callbacks {
   import vpp_vodi.space.VPP_CallbackSet;
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VPP_ArbiterList;
-  import vpp_vodi.util.VPP_Flags;
 
-  public class VPP_Callback {
+  public final class VPP_Callback {
     public static var vpp_pool:VPP_Callback = null;
 
     public var event:int = 0;
@@ -73,18 +72,6 @@ package vpp_vodi.callbacks {
         outer_con.vpp_inner = this;
       }
       return outer_con;
-    }
-
-    // The listener's handler called with the public callback of its kind; a pre-listener's record
-    // calls nothing here.
-    public function deliver():void {
-      if (listener.type == VPP_Flags.id_ListenerType_BODY) {
-        if (listener.body.handler != null) listener.body.handler(wrapper_body());
-      } else if (listener.type == VPP_Flags.id_ListenerType_CONSTRAINT) {
-        if (listener.constraint.handler != null) listener.constraint.handler(wrapper_con());
-      } else if (listener.type == VPP_Flags.id_ListenerType_INTERACTION) {
-        if (listener.interaction.handleri != null) listener.interaction.handleri(wrapper_int());
-      }
     }
 
     // Its subjects cleared, back in the pool.

@@ -131,12 +131,6 @@ package vpp_vodi.callbacks {
       for (var node:VNPNode_VPP_CbSetPair = cbpairs.head; node != null; node = node.next) node.elt.zip_listeners = true;
     }
 
-    // The listener matches objects of the two sets, in either order.
-    public static function compatible(x:VPP_InteractionListener, a:VPP_CbSet, b:VPP_CbSet):Boolean {
-      return (x.options1.compatible(a.cbTypes) && x.options2.compatible(b.cbTypes)) ||
-             (x.options2.compatible(a.cbTypes) && x.options1.compatible(b.cbTypes));
-    }
-
     // The pair's listeners are this one alone.
     public static function single_intersection(a:VPP_CbSet, b:VPP_CbSet, x:VPP_InteractionListener):Boolean {
       var p:VPP_CbSetPair = pair(a, b);
@@ -175,8 +169,7 @@ package vpp_vodi.callbacks {
     private static function lookup(a:VPP_CbSet, b:VPP_CbSet):VPP_CbSetPair {
       var within:VNPList_VPP_CbSetPair = a.cbpairs.length < b.cbpairs.length ? a.cbpairs : b.cbpairs;
       for (var node:VNPNode_VPP_CbSetPair = within.head; node != null; node = node.next) {
-        var p:VPP_CbSetPair = node.elt;
-        if ((p.a === a && p.b === b) || (p.a === b && p.b === a)) return p;
+        if (node.elt.joins(a, b)) return node.elt;
       }
       var made:VPP_CbSetPair = VPP_CbSetPair.get(a, b);
       a.cbpairs.add(made);

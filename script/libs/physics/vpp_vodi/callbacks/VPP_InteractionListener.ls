@@ -85,7 +85,9 @@ package vpp_vodi.callbacks {
       }
     }
 
+    // An event swap leaves and enters the space again, so the space's count of PRE listeners follows.
     override public function addedToSpace():void {
+      if (event == VPP_Flags.id_CbEvent_PRE) space.preListeners++;
       register();
       options1.own(this);
       options2.own(this);
@@ -95,6 +97,7 @@ package vpp_vodi.callbacks {
       options1.disown(this);
       options2.disown(this);
       unregister();
+      if (event == VPP_Flags.id_CbEvent_PRE) space.preListeners--;
     }
 
     // The pairs it is alone on are reported after it has entered every list: they have just gained

@@ -146,10 +146,13 @@ package vpp_vodi.space {
     // option types accept.
     private static function queueInteraction(space:VPP_Space, pair:VPP_CbSetPair, arb:VPP_Arbiter,
                                              cs:VPP_CallbackSet, event:int):void {
+      var index:int = 0;
       for (var node:VNPNode_VPP_InteractionListener = pair.listeners.head; node != null; node = node.next) {
         var x:VPP_InteractionListener = node.elt;
-        if (x.event != event || (x.itype & arb.type) == 0 || !cs.empty_arb(x.itype)) continue;
-        space.queueInteraction(x, event, cs);
+        if (x.event == event && (x.itype & arb.type) != 0 && cs.empty_arb(x.itype)) {
+          space.queueInteraction(x, event, cs, pair.inOrder(index, cs.int1));
+        }
+        index++;
       }
     }
   }

@@ -3,13 +3,15 @@
 // its step. A set also serves as the head of the space's list of live sets, chained through `next`;
 // released sets wait in a pool chained the same way, with `id` and `di` -1.
 package vpp_vodi.space {
+  import vpp_vodi.callbacks.VPP_CbSet;
+  import vpp_vodi.callbacks.VPP_CbSetPair;
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.util.VNPList_VPP_Arbiter;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VPP_Flags;
 
-  public class VPP_CallbackSet {
+  public final class VPP_CallbackSet {
     public static var vpp_pool:VPP_CallbackSet = null;
 
     public var pushmod:Boolean = false;
@@ -31,6 +33,8 @@ package vpp_vodi.space {
     public var int2:VPP_Interactor = null;
     public var int1:VPP_Interactor = null;
     public var arbiters:VNPList_VPP_Arbiter = new VNPList_VPP_Arbiter();
+    // The pair record `cbPair` found last.
+    private var cbpair:VPP_CbSetPair = null;
 
     public function VPP_CallbackSet() {}
 
@@ -76,6 +80,17 @@ package vpp_vodi.space {
       return arbiters.try_remove(x);
     }
 
+    // The pair record of the interactors' callback-type sets, its listeners up to date: the one found
+    // last while it is fresh and still joins the interactors' sets. (An interactor that changes its
+    // types leaves its sets first, so the record found last stays the sets' own; the test keeps the
+    // cache right without leaning on that, and a released record joins none.)
+    public function cbPair():VPP_CbSetPair {
+      var a:VPP_CbSet = int1.cbSet;
+      var b:VPP_CbSet = int2.cbSet;
+      if (cbpair == null || cbpair.zip_listeners || !cbpair.joins(a, b)) cbpair = VPP_CbSet.pair(a, b);
+      return cbpair;
+    }
+
     // No arbiter of any kind in the mask.
     public function empty_arb(type:int):Boolean {
       for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) {
@@ -88,6 +103,7 @@ package vpp_vodi.space {
     public function release():void {
       arbiters.clear();
       int1 = int2 = null;
+      cbpair = null;
       freed = true;
       id = di = -1;
       next = vpp_pool;

@@ -168,10 +168,10 @@ package vpp_vodi.space {
       }
       arb.up_stamp = arb.stamp;
       // A fresh or undecided interaction is accepted unless its pre-listeners decide otherwise (a space
-      // without listeners has none to ask).
+      // without PRE listeners has none to ask).
       if (arb.fresh || (arb.immState & VPP_Flags.id_ImmState_ALWAYS) == 0) {
         arb.immState = VPP_Flags.id_ImmState_ACCEPT;
-        if (space.listeners.head != null) VPP_PreListenerProtocol.decide(space, arb, s1, s2, continuous);
+        if (space.preListeners != 0) VPP_PreListenerProtocol.decide(space, arb, s1, s2, continuous);
       }
       if (arb.sensorarb == null && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
         if (arb.b1.type == VPP_Flags.id_BodyType_DYNAMIC && arb.b1.component.sleeping) space.non_inlined_wake(arb.b1, false);

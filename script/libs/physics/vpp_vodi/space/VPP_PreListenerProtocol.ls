@@ -28,8 +28,8 @@ package vpp_vodi.space {
 
     public function VPP_PreListenerProtocol() {}
 
-    // Asked only in a space with listeners (VPP_NarrowPhase): without one there is no pre-listener to
-    // ask and the arbiter stays accepted.
+    // Asked only in a space with PRE listeners (VPP_NarrowPhase): without one there is no pre-listener
+    // to ask and the arbiter stays accepted.
     public static function decide(space:VPP_Space, arb:VPP_Arbiter, s1:VPP_Shape, s2:VPP_Shape, continuous:Boolean):void {
       var kind:int = arb.type;
       var impure:Boolean = false;

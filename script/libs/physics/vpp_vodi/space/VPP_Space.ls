@@ -94,6 +94,9 @@ package vpp_vodi.space {
     public var cbsets:VPP_CbSetManager = null;
     public var listeners:VNPList_VPP_Listener = new VNPList_VPP_Listener();
     public var wrap_listeners:ListenerList = null;
+    // The interaction listeners in the space waiting for PRE: without one no arbiter has a pre-listener
+    // to ask (VPP_NarrowPhase).
+    public var preListeners:int = 0;
     public var callbackset_list:VPP_CallbackSet = new VPP_CallbackSet();
     public var callbacks:VPP_Callback = new VPP_Callback();
     // The one callback object every pre-handler of the space is given.
@@ -395,35 +398,46 @@ package vpp_vodi.space {
       for (var a:VNPNode_VPP_Arbiter = set.arbiters.head; a != null; a = a.next) {
         if (!a.elt.sleeping) asleep = false;
       }
-      var pair:VPP_CbSetPair = VPP_CbSet.pair(set.int1.cbSet, set.int2.cbSet);
+      var pair:VPP_CbSetPair = set.cbPair();
+      var index:int = 0;
       for (var node:VNPNode_VPP_InteractionListener = pair.listeners.head; node != null; node = node.next) {
         var x:VPP_InteractionListener = node.elt;
-        if (x.event != VPP_Flags.id_CbEvent_ONGOING) continue;
-        if (asleep && !x.allowSleepingCallbacks) continue;
-        if (set.empty_arb(x.itype)) continue;
-        queueInteraction(x, VPP_Flags.id_CbEvent_ONGOING, set);
+        if (x.event == VPP_Flags.id_CbEvent_ONGOING && (!asleep || x.allowSleepingCallbacks) && !set.empty_arb(x.itype)) {
+          queueInteraction(x, VPP_Flags.id_CbEvent_ONGOING, set, pair.inOrder(index, set.int1));
+        }
+        index++;
       }
     }
 
     // An interaction callback for the listener about the set's pair, its interactors in the order
-    // the listener's two option types accept.
-    public function queueInteraction(x:VPP_InteractionListener, event:int, set:VPP_CallbackSet):void {
+    // the listener's two option types accept: the set's own order when `inOrder`
+    // (VPP_CbSetPair.inOrder), else the other.
+    public function queueInteraction(x:VPP_InteractionListener, event:int, set:VPP_CallbackSet, inOrder:Boolean):void {
       var cb:VPP_Callback = push_callback(x);
       cb.event = event;
-      var inOrder:Boolean = x.options1.compatible(set.int1.cbTypes) && x.options2.compatible(set.int2.cbTypes);
       cb.int1 = inOrder ? set.int1 : set.int2;
       cb.int2 = inOrder ? set.int2 : set.int1;
       cb.set = set;
     }
 
-    // Hands each queued callback, earliest first, to its listener's handler until the queue is empty
-    // (records queued meanwhile too), each record released after its call. A handler that throws ends
-    // the delivery with its error; the records left stay queued for the next step's delivery.
+    // Hands each queued callback, earliest first, to its listener's handler with the public callback
+    // of its kind until the queue is empty (records queued meanwhile too), each record released after
+    // its call; a pre-listener's record calls nothing here. The handlers are called in this loop, so
+    // that each kind's call site, prepared once a delivery, serves every record of it. A handler that
+    // throws ends the delivery with its error; the records left stay queued for the next step's
+    // delivery.
     private function deliver():void {
       while (!callbacks.empty()) {
         var cb:VPP_Callback = callbacks.pop();
         try {
-          cb.deliver();
+          var x:VPP_Listener = cb.listener;
+          if (x.type == VPP_Flags.id_ListenerType_INTERACTION) {
+            if (x.interaction.handleri != null) x.interaction.handleri(cb.wrapper_int());
+          } else if (x.type == VPP_Flags.id_ListenerType_BODY) {
+            if (x.body.handler != null) x.body.handler(cb.wrapper_body());
+          } else if (x.type == VPP_Flags.id_ListenerType_CONSTRAINT) {
+            if (x.constraint.handler != null) x.constraint.handler(cb.wrapper_con());
+          }
         } finally {
           cb.release();
         }
