@@ -242,15 +242,19 @@ package vpp_vodi.geom {
     // `farEdge` and `farT` (the first edge of equal distance again). An edge takes part when `inner`
     // asks, else only when it faces the ray; a crossing counts on the edge, its ends widened by
     // `Config.epsilon`, when the edge is not parallel to the ray. The loop reads the polygon's flat
-    // world data and the ray's fields, read once, alone, and carries only the positions of the
-    // nearest and farthest edges: the hit's normal is read back from the flat data after it, and
-    // turned there as `edgeNormal` turns it, in place, so that the cast calls nothing on its way.
+    // world data and the ray's fields, read once, alone, with the bounds of the widened ends worked
+    // out before it; it tests an edge's facing before `inner`, so that an edge facing the ray takes
+    // one test; and it carries only the positions of the nearest and farthest edges: the hit's
+    // normal is read back from the flat data after it, and turned there as `edgeNormal` turns it,
+    // in place, so that the cast calls nothing on its way.
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:int = -1;
       var far:Number = -1;
       var farAt:int = -1;
       var epsilon:Number = Config.epsilon;
+      var alongFrom:Number = -epsilon;
+      var alongTo:Number = 1 + epsilon;
       var ox:Number = originx;
       var oy:Number = originy;
       var dx:Number = dirx;
@@ -262,7 +266,7 @@ package vpp_vodi.geom {
       for (var at:int = 0; at < end; at += 5) {
         var nx:Number = lines[int(at + 2)];
         var ny:Number = lines[int(at + 3)];
-        if (!inner && !(nx * dx + ny * dy < 0)) continue;
+        if (!(nx * dx + ny * dy < 0) && !inner) continue;
         var ux:Number = lines[at];
         var uy:Number = lines[int(at + 1)];
         var sx:Number = lines[int(at + 5)] - ux;
@@ -274,7 +278,7 @@ package vpp_vodi.geom {
         var t:Number = (sy * wx - sx * wy) / den;
         if (!(t > 0 && t <= reach)) continue;
         var along:Number = (dy * wx - dx * wy) / den;
-        if (!(along > -epsilon && along < 1 + epsilon)) continue;
+        if (!(along > alongFrom && along < alongTo)) continue;
         if (t < best) {
           best = t;
           hit = at;
