@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -398,6 +399,11 @@ public:
     void reportRelease(const void* item, std::size_t size) {
         if (objectObserver_ != nullptr) [[unlikely]] objectObserver_->onObjectReleased(item, size);
     }
+    // They report an explicit free of an object of size bytes before its bits (bits) lose the permanent
+    // flag: a permanent object's bytes leave the permanent bytes.
+    void explicitlyFreed(uint8_t bits, std::size_t size) {
+        if ((bits & ObjectBits::kPermanent) != 0) [[unlikely]] permanentBytes_ -= std::min(size, permanentBytes_);
+    }
     // A dead object the sweep found: off the zero-count table, then finalized once. A counted object's
     // count word is cleared after its destructor, so the references that the other dead objects of its
     // cycle drop in their destructors leave it alone. `bits` holds its allocation flags. Inline, in
@@ -567,6 +573,9 @@ private:
     // kUnscanned is scanned.
     bool hasPermanentObjects_ = false;
     bool scanEveryPermanent_ = false;
+    // The bytes the permanent objects take: left out of the live size that sizes the next cycle's
+    // allowance, since no mark scans them and a collection costs no more for their sake.
+    std::size_t permanentBytes_ = 0;
     MarkStack scannedPermanents_;
     bool markStallNoted_ = false;
     bool sweeping_ = false;

@@ -225,6 +225,7 @@ void GCAlloc::leaveToCollector(void* item, uint8_t& bits) {
     const std::size_t kept = (bits & (ObjectBits::kFinalizable | ObjectBits::kExactlyTraced)) != 0 ? sizeof(void*) : 1;
     std::memset(static_cast<char*>(item) + kept, 0, itemSize_ - kept);
     // No longer permanent: the sweep after the next mark finds it dead.
+    gc_.explicitlyFreed(bits, itemSize_);
     bits = static_cast<uint8_t>((bits & ~(ObjectBits::kFinalizable | ObjectBits::kPermanentBits)) |
                                 ObjectBits::kFreedExplicitly);
 }

@@ -81,6 +81,7 @@ void clearAfterLink(char* item, uint32_t itemSize) {
 }  // namespace itemclearing
 
 inline void GCAlloc::clearFreed(void* item, uint8_t& bits) {
+    gc_.explicitlyFreed(bits, itemSize_);
     bits = static_cast<uint8_t>((bits & ~ObjectBits::kPermanentBits) | ObjectBits::kFreeSlot |
                                 ObjectBits::kFreedExplicitly);
     bytesInUse_ -= itemSize_;

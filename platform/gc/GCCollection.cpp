@@ -180,10 +180,13 @@ void GC::finishIncrementalMark(bool scanStack, bool shrinkableBudget) {
     zeroRefTable_.releaseSpareSegments();
     if (verifyAfterMark_ && verifyMarking() != 0) consistencyAbort("marking left reachable objects unmarked");
     policy_.signal(GCPolicy::Phase::finalMarkEnd);
-    // 3. The sweep, and the budget of the next cycle.
+    // 3. The sweep, and the budget of the next cycle: sized by the live objects a mark scans (the
+    // permanent ones left out) and the external memory.
     policy_.signal(GCPolicy::Phase::sweepStart);
     sweep();
-    policy_.endCollection(static_cast<double>(bytesAllocated() + policy_.externalBytes()), shrinkableBudget);
+    const std::size_t allocated = bytesAllocated();
+    const std::size_t liveBytes = allocated - std::min(permanentBytes_, allocated) + policy_.externalBytes();
+    policy_.endCollection(static_cast<double>(liveBytes), shrinkableBudget);
     longestFinishTicks_ = std::max(longestFinishTicks_, platform::machAbsoluteTime() - finishStart);
 }
 

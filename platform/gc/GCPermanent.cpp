@@ -37,15 +37,23 @@ void GC::makeLiveObjectsPermanent() {
     const uint32_t sweepsBefore = sweeps_;
     collect(true, false);
     if (sweeps_ == sweepsBefore || marking_) return;
-    forEachAllocator([](GCAlloc& allocator) {
+    // Every live object is permanent from here on, those of an earlier call too.
+    std::size_t bytes = 0;
+    forEachAllocator([&bytes](GCAlloc& allocator) {
         const bool counted = allocator.referenceCounted();
-        allocator.forEachItem([counted](void* item, uint8_t& bits) {
-            if (isLive(bits)) makePermanent(item, bits, counted);
+        const uint32_t itemSize = allocator.itemSize();
+        allocator.forEachItem([counted, itemSize, &bytes](void* item, uint8_t& bits) {
+            if (!isLive(bits)) return;
+            makePermanent(item, bits, counted);
+            bytes += itemSize;
         });
     });
-    largeAllocator_->forEachObject([](void* object, LargeObjectHeader& header) {
-        if (isLive(header.flags)) makePermanent(object, header.flags, header.common.referenceCounted != 0);
+    largeAllocator_->forEachObject([&bytes](void* object, LargeObjectHeader& header) {
+        if (!isLive(header.flags)) return;
+        makePermanent(object, header.flags, header.common.referenceCounted != 0);
+        bytes += header.common.itemSize;
     });
+    permanentBytes_ = bytes;
     // Every object listed before refers to permanent objects only now.
     if (!hasPermanentObjects_) scannedPermanents_.init(heap_);
     scannedPermanents_.clear();
@@ -59,6 +67,7 @@ void GC::forgetPermanentObjects() {
     forEachAllocator([&forget](GCAlloc& allocator) { allocator.forEachItem(forget); });
     largeAllocator_->forEachObject([&forget](void* object, LargeObjectHeader& header) { forget(object, header.flags); });
     hasPermanentObjects_ = false;
+    permanentBytes_ = 0;
 }
 
 void GC::listForScans(const void* container, uint8_t& bits) {

@@ -80,6 +80,7 @@ void LargeObjectAllocator::free(void* object) {
         const std::size_t kept = (target->flags & (ObjectBits::kFinalizable | ObjectBits::kExactlyTraced)) != 0 ? sizeof(void*) : 1;
         std::memset(static_cast<char*>(object) + kept, 0, target->common.itemSize - kept);
         // No longer permanent: the sweep after the next mark finds it dead.
+        gc_.explicitlyFreed(target->flags, target->common.itemSize);
         target->flags = static_cast<uint8_t>((target->flags & ~(ObjectBits::kFinalizable | ObjectBits::kPermanentBits)) |
                                              ObjectBits::kFreedExplicitly);
         return;
@@ -93,6 +94,7 @@ void LargeObjectAllocator::free(void* object) {
     }
     if (block == nullptr) return;
     if ((block->flags & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(object, block->common.itemSize);
+    gc_.explicitlyFreed(block->flags, block->common.itemSize);
     gc_.policy().credit(block->common.itemSize);
     if (block->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
     if ((block->flags & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(object, true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "tests/platform/gc/CollectorFixture.h"
@@ -176,6 +178,32 @@ TEST_F(PermanentObjectTest, ASecondCallMakesWhatWasListedUnscannedAgain) {
     collectSeveralTimes();
     EXPECT_EQ(deaths_, 0);
     EXPECT_EQ(node->left->value, 7);
+}
+
+TEST_F(PermanentObjectTest, PermanentObjectsAreLeftOutOfTheLiveSizeThatSizesTheNextCycle) {
+    // No mark scans a permanent object, so its bytes make no collection dearer: once permanent, a
+    // megabyte of small objects and a megabyte-long object leave the live size, and freed, they take
+    // nothing more from it.
+    constexpr std::size_t kBytes = std::size_t{1} << 20;
+    const struct {
+        const char* name;
+        std::size_t objectBytes;
+    } cases[] = {{"small objects", 256}, {"a large object", kBytes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<void*> objects(kBytes / c.objectBytes);
+        const GCRoot root(&gc(), objects.data(), objects.size() * sizeof(void*));
+        for (void*& object : objects) object = gc().alloc(c.objectBytes, 0);
+        gc().collect(false);
+        const double ordinary = gc().policy().liveSize();
+        gc().makeLiveObjectsPermanent();
+        gc().collect(false);
+        const double permanent = gc().policy().liveSize();
+        EXPECT_LE(permanent, ordinary - static_cast<double>(kBytes));
+        for (void* object : objects) gc().free(object);
+        gc().collect(false);
+        EXPECT_NEAR(gc().policy().liveSize(), permanent, 64.0 * 1024);
+    }
 }
 
 }  // namespace
