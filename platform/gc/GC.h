@@ -399,8 +399,8 @@ public:
     void reportRelease(const void* item, std::size_t size) {
         if (objectObserver_ != nullptr) [[unlikely]] objectObserver_->onObjectReleased(item, size);
     }
-    // They report an explicit free of an object of size bytes before its bits (bits) lose the permanent
-    // flag: a permanent object's bytes leave the permanent bytes.
+    // Called on an explicit free of an object of size bytes, before `bits` loses the permanent flag: a
+    // permanent object's bytes leave the permanent bytes.
     void explicitlyFreed(uint8_t bits, std::size_t size) {
         if ((bits & ObjectBits::kPermanent) != 0) [[unlikely]] permanentBytes_ -= std::min(size, permanentBytes_);
     }

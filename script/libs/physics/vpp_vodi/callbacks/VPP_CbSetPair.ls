@@ -56,6 +56,7 @@ package vpp_vodi.callbacks {
         if (u.elt === v.elt) {
           var order:int = orderOf(u.elt);
           if (order != 0) {
+            // `add` puts the listener at the list's front: its order goes to the vector's front too.
             listeners.add(u.elt);
             orders.unshift(order);
           }

@@ -83,7 +83,8 @@ package vpp_vodi.space {
     // The pair record of the interactors' callback-type sets, its listeners up to date: the one found
     // last while it is fresh and still joins the interactors' sets. (An interactor that changes its
     // types leaves its sets first, so the record found last stays the sets' own; the test keeps the
-    // cache right without leaning on that, and a released record joins none.)
+    // cache right without leaning on that: a record in the pool joins no sets, and one taken from it
+    // again that joins these is theirs.)
     public function cbPair():VPP_CbSetPair {
       var a:VPP_CbSet = int1.cbSet;
       var b:VPP_CbSet = int2.cbSet;
