@@ -210,7 +210,7 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 [[nodiscard, gnu::always_inline]] inline bool notedUnder(MethodState& st, uint32_t taggedName, uint32_t note,
                                                          ScriptObject*& noted) {
     const MethodEnv& env = *st.env;
-    if (env.notedName(note) != taggedName) return false;
+    if (env.notedName(note) != taggedName) [[unlikely]] return false;
     noted = env.notedDefinition(note);
     return true;
 }

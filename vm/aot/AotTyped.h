@@ -175,11 +175,13 @@ namespace vexcore::aot::typed {
 
 // knownClass (vm/aot/AotOps.h) for a read of a slot of the class just after: a class not yet made
 // throws the read's null error here, as boundObject would, so that the read needs no test of its own.
+// The test is written here rather than as a call of boundObject, which the C++ compiler may split
+// into a part out of line that takes the state's address, in a caller that inlines a callee's state.
 [[nodiscard, gnu::always_inline]] inline Atom boundClass(MethodState& st, uint32_t name, uint32_t note, uint32_t offset) {
     vexcore::ScriptObject* classObject = nullptr;
     if (vexcore::aot::notedClass(st, name, note, classObject)) [[likely]] return vexcore::aot::definitionAtom(classObject);
     const Atom found = vexcore::aot::foundClass(st, name, note, offset);
-    static_cast<void>(boundObject(st, found));
+    if (vexcore::isNullOrUndefinedAtom(found)) [[unlikely]] throwUnboundObject(st, found);
     return found;
 }
 // The same for a class kept in known for the call.

@@ -3,7 +3,9 @@
 // coerced to a class, a variable that becomes null inside a loop, scopes; a register tested once and
 // read again on paths that did and did not test it (a branch, a handler); a register tested before a
 // loop and read in it, where the loop (or an inner loop, or code it jumps out to and back from) writes
-// it, or where a path into the loop skips the test. Compiled code drops the
+// it, or where a path into the loop skips the test; a register compared with null, read on the side
+// where it is not null, on a join with the other side, after it is written, and along a list walked
+// until null. Compiled code drops the
 // null test only where the verifier, or an earlier test of the same register, proved an object; the
 // errors must match the interpreter's.
 // Calls of methods a subclass may override, on receivers that may be null: compiled code remembers
@@ -130,6 +132,32 @@ function clearedAfterLeavingLoop(n:Node, at:int):Number {
   }
   return total;
 }
+function comparedWithNull(n:Node):Number {
+  if (n == null) return -1;
+  return n.value;
+}
+function comparedOnEitherSide(n:Node, flag:Boolean):Number {
+  if (n == null || flag) return n.count;
+  return n.value;
+}
+function comparedThenJoined(n:Node):Number {
+  var v:Number = 0;
+  if (n != null) v = n.value;
+  return v + n.count;
+}
+function comparedThenWritten(n:Node):Number {
+  if (n == null) return -1;
+  n = n.next;
+  return n.value;
+}
+function walkedUntilNull(n:Node):Number {
+  var total:Number = 0;
+  while (n != null) {
+    total += n.value;
+    n = n.next;
+  }
+  return total;
+}
 function withScope(n:Node):Number {
   with (n) { return value; }
   return 0;
@@ -169,6 +197,16 @@ attempt("one path before loop", function():* { return testedOnOnePathBeforeLoop(
 attempt("null one path before loop", function():* { return testedOnOnePathBeforeLoop(null, false); });
 attempt("left loop", function():* { return clearedAfterLeavingLoop(new Node(2), 9); });
 attempt("null left loop", function():* { return clearedAfterLeavingLoop(new Node(2), 2); });
+attempt("compared", function():* { return comparedWithNull(new Node(3)); });
+attempt("null compared", function():* { return comparedWithNull(null); });
+attempt("compared either side", function():* { return comparedOnEitherSide(new Node(3), false); });
+attempt("compared other side", function():* { return comparedOnEitherSide(new Node(3), true); });
+attempt("null compared either side", function():* { return comparedOnEitherSide(null, false); });
+attempt("compared joined", function():* { return comparedThenJoined(new Node(3)); });
+attempt("null compared joined", function():* { return comparedThenJoined(null); });
+attempt("compared written", function():* { var n:Node = new Node(1); n.next = new Node(4); return comparedThenWritten(n); });
+attempt("null compared written", function():* { return comparedThenWritten(new Node(1)); });
+attempt("walked", function():* { var n:Node = new Node(1); n.next = new Node(2); n.next.next = new Node(3); return walkedUntilNull(n); });
 attempt("scope", function():* { return withScope(new Node(5)); });
 attempt("null scope", function():* { return withScope(null); });
 

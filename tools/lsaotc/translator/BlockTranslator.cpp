@@ -320,7 +320,9 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
   }
   // The constants that calls test, declared in the parts of their callers: whether each function that
   // a call naming every function of its slot tests is inlined into callers, and whether each callee
-  // whose environment a call finds by name reads it rarely.
+  // whose environment a call finds by name reads it rarely. A callee of another part is called as
+  // its copy, whose constant is named after the copy and, like the copy, defined once in a source
+  // that holds several parts.
   const auto declareTested = [&](std::vector<std::uint32_t> TranslatedMethod::*tested, bool TranslatedMethod::*holds,
                                  const std::string& suffix) {
     std::vector<std::set<std::uint32_t>> testedBy(static_cast<std::size_t>(options.parts));
@@ -330,7 +332,11 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     for (std::size_t part = 0; part < testedBy.size(); ++part) {
       for (const std::uint32_t callee : testedBy[part]) {
         const bool value = methodOf[callee] != nullptr && methodOf[callee]->*holds;
-        out.declarations[part] += "constexpr bool " + out.functionOf[callee] + suffix + " = " + (value ? "true" : "false") + ";\n";
+        const bool copied = static_cast<std::size_t>(partOf[callee]) != part;
+        const std::string name = (copied ? copiedFunctionName(callee) : out.functionOf[callee]) + suffix;
+        const std::string constant = "constexpr bool " + name + " = " + (value ? "true" : "false") + ";\n";
+        const std::string guard = "LSAOTC_COPIED_" + options.name + "_" + name;
+        out.declarations[part] += copied ? "#ifndef " + guard + "\n#define " + guard + "\n" + constant + "#endif\n" : constant;
       }
     }
   };

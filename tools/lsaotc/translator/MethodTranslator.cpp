@@ -715,7 +715,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     shareReadOwnText(index, entry);
     settleExact(entry);
     if (trustsNullProofs_) {
-      provenRegisters_.leave(entry, current_->nullChecks, unchangedStackSlots(entry, current_->after.stackDepth));
+      const int nullTested = current_->nullTestsObject ? entry.stackDepth - 1 - current_->nullTestOperand : -1;
+      provenRegisters_.leave(entry, current_->nullChecks, unchangedStackSlots(entry, current_->after.stackDepth),
+                             nullTested);
     }
     fallsInto = fallsThrough(entry.instruction.opcode) ? index + 1 : -1;
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;

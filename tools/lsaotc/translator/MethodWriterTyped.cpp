@@ -843,15 +843,18 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
                        : "vexcore::aot::typed::receiverTable(st, " + receiver + ");"));
     line("  vexcore::MethodEnv* callee = table->methodEnv(" + num(call.dispatchIndex) + ");");
   } else {
-    // A callee of the part inlined here by name that reads its environment only where an observer
-    // watches the call has it found by a call the C++ compiler moves into that path (the part declares
-    // whether it does), told apart from the body's other sites by the instruction's offset.
+    // A callee of the part, or one copied into it, inlined here by name that reads its environment
+    // only where an observer watches the call has it found by a call the C++ compiler moves into that
+    // path (the part declares whether it does), told apart from the body's other sites by the
+    // instruction's offset.
     std::string rarelyRead;
     std::string site;
     const auto callee = static_cast<std::uint32_t>(call.calleeMethod);
-    if (classReceiver && named && call.exactCallee && nameable_[callee] == NameableMethod::kOwnPart) {
+    if (classReceiver && named && call.exactCallee &&
+        (nameable_[callee] == NameableMethod::kOwnPart || nameable_[callee] == NameableMethod::kCopied)) {
       environmentTestedCallees_.insert(callee);
-      rarelyRead = "<" + methodFunctionName(callee) + "_readsEnvironmentRarely>";
+      const bool copied = nameable_[callee] == NameableMethod::kCopied;
+      rarelyRead = "<" + (copied ? copiedFunctionName(callee) : methodFunctionName(callee)) + "_readsEnvironmentRarely>";
       site = ", " + num(in.offset);
     }
     line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +

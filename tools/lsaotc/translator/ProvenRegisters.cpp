@@ -110,8 +110,14 @@ bool ProvenRegisters::holdsProven(int i) const {
   return copy != slotRegister_.end() && proven_.count(copy->second) != 0;
 }
 
-void ProvenRegisters::leave(const LaidOutInstruction& entry, const std::vector<std::int32_t>& checked, int unchanged) {
+void ProvenRegisters::leave(const LaidOutInstruction& entry, const std::vector<std::int32_t>& checked, int unchanged,
+                            int nullTested) {
   const lsc::block::Instruction& in = entry.instruction;
+  // The register whose copy the branch finds not null where it jumps (ifne) or falls through (ifeq).
+  const auto testedCopy = nullTested >= 0 ? slotRegister_.find(nullTested) : slotRegister_.end();
+  const int notNullRegister = testedCopy != slotRegister_.end() ? testedCopy->second : -1;
+  const bool provesOnJump = notNullRegister >= 0 && in.opcode == Opcode::IfNe;
+  const bool provesOnFallThrough = notNullRegister >= 0 && in.opcode == Opcode::IfEq;
   // An instruction goes on only with the slots it tested not null.
   for (const std::int32_t i : checked) {
     if (const auto copy = slotRegister_.find(i); copy != slotRegister_.end()) proven_.insert(copy->second);
@@ -133,11 +139,14 @@ void ProvenRegisters::leave(const LaidOutInstruction& entry, const std::vector<s
   }
   if (const int local = localRead(in); local >= 0) slotRegister_[entry.stackDepth] = local;
   // Every forward target keeps the proofs that hold on each path into it.
+  std::set<int> jumping = proven_;
+  if (provesOnJump) jumping.insert(notNullRegister);
   for (const std::uint32_t target : branchTargets(in)) {
     if (target <= in.offset) continue;
-    const auto [seen, first] = atTarget_.try_emplace(target, proven_);
-    if (!first) seen->second = intersection(seen->second, proven_);
+    const auto [seen, first] = atTarget_.try_emplace(target, jumping);
+    if (!first) seen->second = intersection(seen->second, jumping);
   }
+  if (provesOnFallThrough) proven_.insert(notNullRegister);
 }
 
 }  // namespace lsaotc

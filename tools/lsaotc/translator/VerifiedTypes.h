@@ -235,6 +235,9 @@ struct VerifiedInstruction {
   // null test. The operand-stack depth, from
   // the top, of that value; -1 for any other instruction.
   std::int8_t nullTestOperand = -1;
+  // Such a test of a value of a class or interface type of the blocks: an object wherever it is not
+  // null.
+  bool nullTestsObject = false;
   // An equality test (==, !=, ===, !==) of two values each of a class or interface type or null:
   // such values are objects that equal only themselves, so the test compares their words.
   bool identityTest = false;

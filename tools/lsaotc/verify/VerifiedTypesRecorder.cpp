@@ -349,6 +349,7 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
             if (isNullType(startType(0)) && equalsNullByWord(startType(1))) instruction.nullTestOperand = 1;
             if (isNullType(startType(1)) && equalsNullByWord(startType(0))) instruction.nullTestOperand = 0;
         }
+        instruction.nullTestsObject = instruction.nullTestOperand >= 0 && isOrdinaryType(startType(instruction.nullTestOperand));
         if (instruction.nullTestOperand < 0 && state.stackDepth >= 2) {
             instruction.identityTest = isIdentityEquality(opcode, startType(1), startType(0));
         }

@@ -2,7 +2,8 @@
 // whose functions another part defines: a small body that runs without a frame is copied into the
 // caller's part and called by its caller entry there, which the C++ compiler inlines; any other is
 // called through its linked entry. The build may compile several parts as one source, so a copy is
-// defined under a guard of its own.
+// defined under a guard of its own, as is the constant that tells its calls where it reads its
+// environment.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -71,6 +72,12 @@ TEST(CopiedCalleesTest, SmallFramelessCalleeOfAnotherPartIsCopiedAndCalledByName
   EXPECT_TRUE(containsText(callers, " " + copy + "_from(s["));
   EXPECT_FALSE(containsText(callers, " " + twice + "_unobserved("));
   EXPECT_FALSE(containsText(callers, twice + "_linked"));
+  // The copy reads its environment only where an observer watches the call, so the call finds it on
+  // that path alone; the constant that says so is named after the copy and guarded as the copy is.
+  const std::string rarely = copy + "_readsEnvironmentRarely";
+  EXPECT_TRUE(containsText(callers, "DispatchTarget<" + rarely + ">("));
+  EXPECT_TRUE(containsText(callers, "#ifndef LSAOTC_COPIED_copied_" + rarely + "\n#define LSAOTC_COPIED_copied_" + rarely +
+                                        "\nconstexpr bool " + rarely + " = true;\n#endif\n"));
   EXPECT_FALSE(containsText(callees, twice + "_linked"));
   // Its own part still defines it for the method table, without the entries no caller there calls.
   EXPECT_TRUE(containsText(callees, "table[" + twice.substr(1) + "] = reinterpret_cast<uintptr_t>(&" + twice + ");") ||
