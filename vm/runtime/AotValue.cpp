@@ -10,9 +10,6 @@ namespace {
 // A pointer-kind Atom's word, null for the nulls and undefined.
 [[nodiscard]] uint64_t pointerWord(Atom value) { return isNullOrUndefinedAtom(value) ? 0 : value & ~kAtomTagMask; }
 
-// A pointer word with its tag, or the kind's null.
-[[nodiscard]] Atom taggedPointer(uint64_t word, Atom tag) { return word == 0 ? tag : word | tag; }
-
 }  // namespace
 
 AotValueKind AotValue::kindOf(const Traits* type) {
@@ -30,19 +27,12 @@ AotValueKind AotValue::kindOf(const Traits* type) {
     }
 }
 
-Atom AotValue::box(VmCore& core, AotValueKind kind, uint64_t word) {
+Atom AotValue::boxNumber(VmCore& core, AotValueKind kind, uint64_t word) {
     switch (kind) {
-        case AotValueKind::kAtom: return word;
-        case AotValueKind::kString: return taggedPointer(word, kStringTag);
-        case AotValueKind::kNamespace: return taggedPointer(word, kNamespaceTag);
-        case AotValueKind::kObject: return taggedPointer(word, kObjectTag);
         case AotValueKind::kInt: return VmCore::intToAtom(static_cast<int32_t>(static_cast<uint32_t>(word)));
         case AotValueKind::kUint: return VmCore::uintToAtom(static_cast<uint32_t>(word));
-        case AotValueKind::kBoolean: return atomFromBool(static_cast<uint32_t>(word) != 0);
-        case AotValueKind::kNumber: return core.doubleToAtom(toDouble(word));
-        case AotValueKind::kVoid: return kUndefinedAtom;
+        default: return core.doubleToAtom(toDouble(word));
     }
-    return kUndefinedAtom;
 }
 
 uint64_t AotValue::unbox(VmCore& core, AotValueKind kind, Atom value) {

@@ -1,6 +1,7 @@
 // Calls bound to dispatch slots: overridden methods, methods taking and returning each native form,
 // arguments converted to the parameter types, optional and rest parameters, methods of builtin
-// classes, getters, calls on null receivers, and deep recursion through typed calls.
+// classes, getters, calls on null receivers, String parameters and results that are null or empty,
+// and deep recursion through typed calls.
 // The interpreter's output is the reference for both modes.
 
 class Shape {
@@ -100,6 +101,23 @@ function nullReceiver():void {
   }
 }
 
+// String parameters and results, null and empty among them: each arrives in the callee and comes
+// back from the call as the same string or null.
+function echoed(s:String):String { return s; }
+function joinedOrOther(a:String, b:String):String { return a == null ? b : a + "|" + b; }
+class Labeller {
+  public function label(s:String):String { return s == null ? null : "<" + s + ">"; }
+}
+function stringArrivals():void {
+  var labeller:Labeller = new Labeller();
+  var cases:Array = [null, "", "x", "a longer text"];
+  for each (var given:* in cases) {
+    var s:String = given;
+    trace("strings:", echoed(s), echoed(s) == null, joinedOrOther(s, "b"), labeller.label(s),
+          labeller.label(echoed(s)) == null, echoed(labeller.label(s)));
+  }
+}
+
 function depth(n:int):int { return n == 0 ? 0 : 1 + depth(n - 1); }
 function fib(n:int):int { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
 
@@ -108,4 +126,5 @@ mixedReceivers();
 counters();
 builtins();
 nullReceiver();
+stringArrivals();
 trace("recursion:", depth(2000), fib(20));
