@@ -4,8 +4,8 @@
 // read again on paths that did and did not test it (a branch, a handler); a register tested before a
 // loop and read in it, where the loop (or an inner loop, or code it jumps out to and back from) writes
 // it, or where a path into the loop skips the test; a register compared with null, read on the side
-// where it is not null, on a join with the other side, after it is written, and along a list walked
-// until null. Compiled code drops the
+// where it is not null (either way round, of a class or an interface type), on a join with the other
+// side, after it is written, and along a list walked until null. Compiled code drops the
 // null test only where the verifier, or an earlier test of the same register, proved an object; the
 // errors must match the interpreter's.
 // Calls of methods a subclass may override, on receivers that may be null: compiled code remembers
@@ -158,6 +158,21 @@ function walkedUntilNull(n:Node):Number {
   }
   return total;
 }
+function comparedReversed(n:Node):Number {
+  if (null == n) return -1;
+  return n.value;
+}
+interface Measured {
+  function measure():Number;
+}
+class Rod implements Measured {
+  public var length:Number = 4;
+  public function measure():Number { return length; }
+}
+function comparedAsInterface(m:Measured):Number {
+  if (m != null) return m.measure();
+  return m.measure();
+}
 function withScope(n:Node):Number {
   with (n) { return value; }
   return 0;
@@ -207,6 +222,10 @@ attempt("null compared joined", function():* { return comparedThenJoined(null); 
 attempt("compared written", function():* { var n:Node = new Node(1); n.next = new Node(4); return comparedThenWritten(n); });
 attempt("null compared written", function():* { return comparedThenWritten(new Node(1)); });
 attempt("walked", function():* { var n:Node = new Node(1); n.next = new Node(2); n.next.next = new Node(3); return walkedUntilNull(n); });
+attempt("compared reversed", function():* { return comparedReversed(new Node(3)); });
+attempt("null compared reversed", function():* { return comparedReversed(null); });
+attempt("compared as interface", function():* { return comparedAsInterface(new Rod()); });
+attempt("null compared as interface", function():* { return comparedAsInterface(null); });
 attempt("scope", function():* { return withScope(new Node(5)); });
 attempt("null scope", function():* { return withScope(null); });
 

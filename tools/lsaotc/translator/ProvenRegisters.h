@@ -11,9 +11,9 @@
 // fall-through into the head and the jumps into the loop's code, such as the jump to its condition)
 // for the registers that no instruction of the loop writes, so that a loop that reads a vector or
 // an object set up before it tests it once, not on each pass; a loop with a handler's target inside
-// keeps none. A branch on a test of a class-typed copy against null (`c == null`, `c != null`) proves
-// its register on the side where the value is not null: such a value is an object or null. Not for
-// bodies with debug records: a debugger may set registers.
+// keeps none. A branch on a test of a class- or interface-typed copy against null (`c == null`,
+// `c != null`) proves its register on the side where the value is not null: such a value is an
+// object or null. Not for bodies with debug records: a debugger may set registers.
 
 #include <cstdint>
 #include <map>
@@ -40,10 +40,10 @@ class ProvenRegisters {
   // After the instruction's code: the slots it tested (checked, by operand-stack index) prove the
   // registers they were read from; the registers it writes lose their proof; its branch targets
   // take the proofs that hold here. unchanged: the operand-stack slots below it hold what they held
-  // before the instruction. nullTested: the operand-stack slot of a class-typed value that the
-  // instruction, an ifeq or ifne, tests against null (-1: none).
+  // before the instruction. nullTested: the operand-stack slot of a class- or interface-typed value
+  // that the instruction, an ifeq or ifne, tests against null (-1: none).
   void leave(const LaidOutInstruction& entry, const std::vector<std::int32_t>& checked, int unchanged,
-             int nullTested = -1);
+             int nullTested);
 
  private:
   std::set<int> proven_;              // registers
