@@ -294,15 +294,12 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 // ---- Joined texts -----------------------------------------------------------------------------------------------
 
 // The string of a chain of + over strings and numbers, made in one step (vm/core/TextJoin.h). A
-// string followed by an int or a uint (a name and its index), the join's own first case, appends the
-// digits at once: the parts' kinds are the site's, so that only the string's null test is left.
+// string followed by a whole number (a name and its index) appends the digits at once: the parts'
+// kinds are the site's, so that only the tests those kinds leave are made.
 [[nodiscard]] inline Atom joinText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
-    const vexcore::TextPart* const part = parts.begin();
-    if (parts.size() == 2 && part[0].kind == vexcore::TextPart::Kind::kString &&
-        part[1].kind == vexcore::TextPart::Kind::kInteger && part[0].string != nullptr) {
-        return vexcore::stringAtom(const_cast<vexcore::String*>(part[0].string)->appendDecimal(part[1].integer));
-    }
-    return vexcore::stringAtom(vexcore::joinText(*st.core, part, static_cast<int32_t>(parts.size())));
+    const int32_t count = static_cast<int32_t>(parts.size());
+    if (vexcore::String* joined = vexcore::joinNameAndIndex(parts.begin(), count)) return vexcore::stringAtom(joined);
+    return vexcore::stringAtom(vexcore::joinText(*st.core, parts.begin(), count));
 }
 
 // The same for a register that takes the result in place of its own string, the first part, so its

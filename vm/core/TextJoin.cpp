@@ -106,13 +106,7 @@ String* joinShortText(const TextPart* parts, int32_t count) {
 }  // namespace
 
 String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
-    // A string followed by a whole number (a name and its index): the digits are written straight
-    // into the joined string, without pieces or steps.
-    int64_t integer = 0;
-    if (count == 2 && parts[0].kind == TextPart::Kind::kString && parts[0].string != nullptr &&
-        parts[1].readsAsInteger(integer)) {
-        return const_cast<String*>(parts[0].string)->appendDecimal(integer);
-    }
+    if (String* joined = joinNameAndIndex(parts, count)) return joined;
     return joinOtherText(core, parts, count);
 }
 

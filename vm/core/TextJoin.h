@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 
-class String;
 class VmCore;
 
 // A value whose text is joined: a string (null reads "null"), an integer, a Number or a Boolean.
@@ -64,6 +64,18 @@ struct TextPart {
         return true;
     }
 };
+
+// joinText's first case, a string followed by a whole number (a name and its index): the digits
+// written straight into the joined string, without pieces or steps; null for other parts. Inline, so
+// that compiled code, whose sites fix the parts' kinds, keeps only the tests those kinds leave.
+[[nodiscard]] inline String* joinNameAndIndex(const TextPart* parts, int32_t count) {
+    int64_t integer = 0;
+    if (count == 2 && parts[0].kind == TextPart::Kind::kString && parts[0].string != nullptr &&
+        parts[1].readsAsInteger(integer)) {
+        return const_cast<String*>(parts[0].string)->appendDecimal(integer);
+    }
+    return nullptr;
+}
 
 // The parts' texts one after another: the first part's string grown in place when its buffer has
 // room after it, else one new buffer (a lone string part is itself).
