@@ -293,13 +293,10 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 
 // ---- Joined texts -----------------------------------------------------------------------------------------------
 
-// The string of a chain of + over strings and numbers, made in one step (vm/core/TextJoin.h). A
-// string followed by a whole number (a name and its index) appends the digits at once: the parts'
-// kinds are the site's, so that only the tests those kinds leave are made.
+// The string of a chain of + over strings and numbers, made in one step (vm/core/TextJoin.h, inline:
+// the parts' kinds are the site's, so that only the tests those kinds leave are made).
 [[nodiscard]] inline Atom joinText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
-    const int32_t count = static_cast<int32_t>(parts.size());
-    if (vexcore::String* joined = vexcore::joinNameAndIndex(parts.begin(), count)) return vexcore::stringAtom(joined);
-    return vexcore::stringAtom(vexcore::joinText(*st.core, parts.begin(), count));
+    return vexcore::stringAtom(vexcore::joinText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
 }
 
 // The same for a register that takes the result in place of its own string, the first part, so its

@@ -97,17 +97,11 @@ String* joinShortText(const TextPart* parts, int32_t count) {
     return joined;
 }
 
-// Any join but a string followed by a whole number; out of line, so that that join needs no frame.
+}  // namespace
+
 [[gnu::noinline]] String* joinOtherText(VmCore& core, const TextPart* parts, int32_t count) {
     if (String* joined = joinShortText(parts, count)) return joined;
     return joinTextSteps(core, parts, count, false);
-}
-
-}  // namespace
-
-String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
-    if (String* joined = joinNameAndIndex(parts, count)) return joined;
-    return joinOtherText(core, parts, count);
 }
 
 String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count) {

@@ -65,21 +65,23 @@ struct TextPart {
     }
 };
 
-// joinText's first case, a string followed by a whole number (a name and its index): the digits
-// written straight into the joined string, without pieces or steps; null for other parts. Inline, so
-// that compiled code, whose sites fix the parts' kinds, keeps only the tests those kinds leave.
-[[nodiscard]] inline String* joinNameAndIndex(const TextPart* parts, int32_t count) {
+// Any join but a string followed by a whole number (joinText's first case); out of line, so that
+// that join needs no frame.
+[[nodiscard]] String* joinOtherText(VmCore& core, const TextPart* parts, int32_t count);
+
+// The parts' texts one after another: the first part's string grown in place when its buffer has
+// room after it, else one new buffer (a lone string part is itself). A string followed by a whole
+// number (a name and its index) has its digits written straight into the joined string, without
+// pieces or steps. Inline, so that compiled code, whose sites fix the parts' kinds, keeps only the
+// tests those kinds leave.
+[[nodiscard]] inline String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
     int64_t integer = 0;
     if (count == 2 && parts[0].kind == TextPart::Kind::kString && parts[0].string != nullptr &&
         parts[1].readsAsInteger(integer)) {
         return const_cast<String*>(parts[0].string)->appendDecimal(integer);
     }
-    return nullptr;
+    return joinOtherText(core, parts, count);
 }
-
-// The parts' texts one after another: the first part's string grown in place when its buffer has
-// room after it, else one new buffer (a lone string part is itself).
-[[nodiscard]] String* joinText(VmCore& core, const TextPart* parts, int32_t count);
 
 // joinText for a register that takes the result in place of its own string, the first part, and
 // that nothing else reads without clearing the mark (String::isAppendable): when that string is
