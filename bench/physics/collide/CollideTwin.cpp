@@ -4,8 +4,9 @@
 // by feature id as Box2D's contacts keep them from step to step (as the library's arbiters keep
 // their contacts), then measured 1,000 times with b2Distance (with the radii), then its second shape
 // cast at 1,000 times with RayCast along the same ray, then swept 1,000 times with b2TimeOfImpact
-// along the same motion; prints per kernel its name, milliseconds and the number of touching (for
-// distances: apart; for rays: hitting; for sweeps: impacting) calls.
+// along the same motion, then collided and cast at again on the first 100 pairs 10,000 times; prints
+// per kernel its name, milliseconds and the number of touching (for distances: apart; for rays:
+// hitting; for sweeps: impacting) calls.
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/physics/SeededUniform.h"
@@ -64,13 +66,19 @@ void carryImpulses(const b2Manifold& old, b2Manifold& manifold) {
     }
 }
 
+// Prints a kernel's row: its name, the milliseconds since `start` and its count of calls.
+void report(const std::string& name, std::chrono::steady_clock::time_point start, int calls) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s %lld %d\n", name.c_str(), static_cast<long long>(ms), calls);
+}
+
 }  // namespace
 
 int main() {
-    SeededUniform random;
     const char* names[] = {"circles", "circle-polygon", "polygons"};
     bool circles[][2] = {{true, true}, {true, false}, {false, false}};
     for (int kind = 0; kind < 3; ++kind) {
+        SeededUniform random;
         std::vector<Body> first, second;
         std::vector<b2RayCastInput> rays;
         std::vector<double> aims;
@@ -90,24 +98,41 @@ int main() {
             rays.push_back(ray);
             aims.push_back(t);
         }
-        std::vector<b2Manifold> manifolds(first.size());
-        auto start = std::chrono::steady_clock::now();
-        int touching = 0;
-        for (int r = 0; r < 1000; ++r) {
-            for (size_t i = 0; i < first.size(); ++i) {
-                const Body& a = first[i];
-                const Body& b = second[i];
-                b2Manifold& manifold = manifolds[i];
-                const b2Manifold old = manifold;
-                if (kind == 0) b2CollideCircles(&manifold, &a.disc, a.pose, &b.disc, b.pose);
-                else if (kind == 1) b2CollidePolygonAndCircle(&manifold, &b.polygon, b.pose, &a.disc, a.pose);
-                else b2CollidePolygons(&manifold, &a.polygon, a.pose, &b.polygon, b.pose);
-                carryImpulses(old, manifold);
-                if (manifold.pointCount > 0) ++touching;
+        // The contacts or ray hits of the first `count` pairs, each `rounds` times, printed under `name`.
+        auto collide = [&](const std::string& name, size_t count, int rounds) {
+            std::vector<b2Manifold> manifolds(count);
+            auto start = std::chrono::steady_clock::now();
+            int touching = 0;
+            for (int r = 0; r < rounds; ++r) {
+                for (size_t i = 0; i < count; ++i) {
+                    const Body& a = first[i];
+                    const Body& b = second[i];
+                    b2Manifold& manifold = manifolds[i];
+                    const b2Manifold old = manifold;
+                    if (kind == 0) b2CollideCircles(&manifold, &a.disc, a.pose, &b.disc, b.pose);
+                    else if (kind == 1) b2CollidePolygonAndCircle(&manifold, &b.polygon, b.pose, &a.disc, a.pose);
+                    else b2CollidePolygons(&manifold, &a.polygon, a.pose, &b.polygon, b.pose);
+                    carryImpulses(old, manifold);
+                    if (manifold.pointCount > 0) ++touching;
+                }
             }
-        }
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s %lld %d\n", names[kind], static_cast<long long>(ms), touching);
+            report(name, start, touching);
+        };
+        auto cast = [&](const std::string& name, size_t count, int rounds) {
+            auto start = std::chrono::steady_clock::now();
+            int hits = 0;
+            b2RayCastOutput output;
+            for (int r = 0; r < rounds; ++r) {
+                for (size_t i = 0; i < count; ++i) {
+                    const Body& b = second[i];
+                    const b2Shape& target = b.circle ? static_cast<const b2Shape&>(b.disc) : b.polygon;
+                    if (target.RayCast(&output, rays[i], b.pose, 0)) ++hits;
+                }
+            }
+            report(name, start, hits);
+        };
+        const std::string name = names[kind];
+        collide(name, first.size(), 1000);
         std::vector<b2DistanceInput> inputs(first.size());
         for (size_t i = 0; i < first.size(); ++i) {
             const Body& a = first[i];
@@ -118,7 +143,7 @@ int main() {
             inputs[i].transformB = b.pose;
             inputs[i].useRadii = true;
         }
-        start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         int apart = 0;
         b2DistanceOutput out;
         for (int r = 0; r < 1000; ++r) {
@@ -129,20 +154,8 @@ int main() {
                 if (out.distance > 0) ++apart;
             }
         }
-        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s-distance %lld %d\n", names[kind], static_cast<long long>(ms), apart);
-        start = std::chrono::steady_clock::now();
-        int hits = 0;
-        b2RayCastOutput cast;
-        for (int r = 0; r < 1000; ++r) {
-            for (size_t i = 0; i < second.size(); ++i) {
-                const Body& b = second[i];
-                const b2Shape& target = b.circle ? static_cast<const b2Shape&>(b.disc) : b.polygon;
-                if (target.RayCast(&cast, rays[i], b.pose, 0)) ++hits;
-            }
-        }
-        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s-ray %lld %d\n", names[kind], static_cast<long long>(ms), hits);
+        report(name + "-distance", start, apart);
+        cast(name + "-ray", second.size(), 1000);
         std::vector<b2TOIInput> sweeps(first.size());
         for (size_t i = 0; i < first.size(); ++i) {
             b2TOIInput& input = sweeps[i];
@@ -164,8 +177,9 @@ int main() {
                 if (toi.state == b2TOIOutput::e_touching || toi.state == b2TOIOutput::e_overlapped) ++impacts;
             }
         }
-        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s-sweep %lld %d\n", names[kind], static_cast<long long>(ms), impacts);
+        report(name + "-sweep", start, impacts);
+        collide(name + "-cached", 100, 10000);
+        cast(name + "-ray-cached", 100, 10000);
     }
     return 0;
 }

@@ -4,8 +4,10 @@
 // step), then measured 1,000 times, then its second shape cast at 1,000 times by a ray from 3 behind
 // the first body aimed near the second (the hit's distance and normal, as the twin's cast gives
 // them, without a public result), then swept 1,000 times with the first body moving 4 towards the
-// second and turning by 1 over the step (placed back at the start before each sweep), compiled ahead
-// of time with the physics library. Prints per kernel its name, milliseconds and the number of
+// second and turning by 1 over the step (placed back at the start before each sweep); then the
+// contacts and rays again on the first 100 pairs 10,000 times, as small a set as the second-level
+// cache holds, which parts the cost of reaching the records from that of the arithmetic. Compiled
+// ahead of time with the physics library. Prints per kernel its name, milliseconds and the number of
 // touching (for distances: apart; for rays: hitting; for sweeps: impacting) calls; CollideTwin.cpp
 // gives Box2D the same pairs. The contact, distance and ray loops walk the pairs as a chain of
 // records, as the twin's compiled loops step through the vectors they keep in registers.
@@ -204,4 +206,12 @@ for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, f
   start = getTimer();
   var impacts:int = pairs.measureSweeps(1000);
   trace(kind[0] + "-sweep", getTimer() - start, impacts);
+  // The first 100 of the same pairs, whose records stay in the second-level cache.
+  var cached:Pairs = new Pairs(100, kind[1], kind[2]);
+  start = getTimer();
+  touching = cached.measure(10000);
+  trace(kind[0] + "-cached", getTimer() - start, touching);
+  start = getTimer();
+  hits = cached.measureRays(10000);
+  trace(kind[0] + "-ray-cached", getTimer() - start, hits);
 }

@@ -2,7 +2,8 @@
 # The physics contact generation and distance benchmark in one run: compiled with the library, the
 # same blocks on the interpreter (lsrun), and Box2D's manifolds and distances on the same pairs;
 # milliseconds per million calls, compiled against Box2D (the goal is at most 1.5x), and the touching
-# calls of each (for distances: the calls finding the pair apart).
+# calls of each (for distances: the calls finding the pair apart). The rows ending in "-cached" run
+# the first 100 pairs 10,000 times, a set the second-level cache holds.
 # Usage: bench/physics/collide/collide_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR physics_collide_bench physics_collide_twin tools/lsrun/lsrun`)
 set -e
