@@ -2398,11 +2398,13 @@ template <bool kTraced>
 #undef REGISTER_KEY
     op_copyLocal:
     op_copyIntLocal: {
-        // (The value of a coerce_i in between must be an int already.)
+        // (The value of a coerce_i in between must be an int already: a uint or a whole Number beyond
+        // an int's range is converted by the coerce_i's own code.)
         const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom value = registers[sequence.first()];
         if (fusesPairs &&
-            (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kCopyLocal) || isIntegerAtom(value))) {
+            (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kCopyLocal) ||
+             (isIntegerAtom(value) && atomIntegerValue(value) == static_cast<int32_t>(atomIntegerValue(value))))) {
             storeRegister(sequence.second(), value);
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();

@@ -1271,27 +1271,17 @@ bool MethodWriter::boxedInstruction(const LaidOutInstruction& entry, std::string
   const int d = entry.stackDepth;
   const int results = leavesNoResult(in.opcode) ? 0 : 1;
   const int lowest = std::clamp(A.stackDepth - results, 0, d);
-  // The registers the simple form of the instruction reads or writes itself.
-  std::vector<int> registers;
-  switch (in.opcode) {
-    case Opcode::Kill:
-    case Opcode::IncLocal:
-    case Opcode::DecLocal:
-    case Opcode::IncLocalI:
-    case Opcode::DecLocalI: registers.push_back(static_cast<int>(in.operands[0])); break;
-    case Opcode::HasNext2:
-      registers.push_back(static_cast<int>(in.operands[0]));
-      registers.push_back(static_cast<int>(in.operands[1]));
-      break;
-    default: break;
-  }
+  // The registers the simple form of the instruction writes itself; all but kill's and set_local's
+  // are read first.
+  const std::vector<int> registers = writtenRegisters(in);
+  const bool readsRegisters = in.opcode != Opcode::Kill && localWrite(in) < 0;
   // 1. The operands and registers it reads, as Atoms.
   for (int j = lowest; j < d; ++j) {
     if (isNative(before(j))) line(sv(j, TypedForm::Atom) + " = " + convertText(sv(j, before(j)), before(j), TypedForm::Atom) + ";");
   }
-  // (kill only writes its register: boxing the value it drops would make an object for nothing)
+  // (a register only written is not boxed: that would make an object for nothing)
   for (const int i : registers) {
-    if (in.opcode == Opcode::Kill) break;
+    if (!readsRegisters) break;
     if (isNative(B.local(i))) line(rv(i, TypedForm::Atom) + " = " + convertText(rv(i, B.local(i)), B.local(i), TypedForm::Atom) + ";");
   }
   // 2. The instruction.

@@ -60,6 +60,8 @@ class CodeEmitter {
   [[nodiscard]] std::uint32_t maxScopeDepth() const { return maxScopeDepth_; }
   [[nodiscard]] std::uint32_t localCount() const { return localCount_; }
   [[nodiscard]] bool isReachable() const { return reachable_; }
+  // Whether a branch to the label has been emitted (or the code fell into it).
+  [[nodiscard]] bool isBranchedTo(CodeLabel label) const { return labels_.at(label.id()).stackDepth.has_value(); }
 
   // Patches every branch and returns the body; every label used must be bound.
   [[nodiscard]] MethodBody finish(std::uint32_t method, std::uint32_t initScopeDepth);

@@ -76,7 +76,10 @@ bool ClassChecker::sameSignature(const Member& a, const Member& b) const {
 
 void ClassChecker::checkOverride(ClassSymbol* symbol, Member* member) {
   const std::string& name = member->name.name;
-  Member* base = member->name.ns.isPrivate() ? nullptr : overridden(symbol, member);
+  // A member of the class's own private namespace replaces nothing. The namespace of a file's
+  // definitions outside a package is a private one too, but every class of the file shares it: such a
+  // member replaces a base's of its name as a public one does.
+  Member* base = member->name.ns == symbol->privateNs ? nullptr : overridden(symbol, member);
   if (member->isSlot()) {
     if (base != nullptr) error(member, symbol, MessageId::ConflictsWithInheritedDefinition, {name});
     return;

@@ -985,6 +985,9 @@ ValueType MethodGenerator::emitConditional(const Node* expression) {
   const CodeLabel otherwise = code().newLabel();
   const CodeLabel end = code().newLabel();
   emitCondition(expression->child(0), otherwise, constantFirst);
+  // A condition that decides without a branch to the other arm (`a || true`, `true && true`) runs
+  // the early arm alone: no code reaches the other, whose stack depth would be unknown.
+  if (!code().isBranchedTo(otherwise)) return emitExpression(early);
   const ValueType first = emitExpression(early);
   code().emitBranch(Opcode::Jump, end);
   bindLabel(otherwise);
