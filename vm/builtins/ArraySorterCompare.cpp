@@ -6,6 +6,7 @@
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArraySortScratch.h"
 #include "vm/builtins/ArraySorter.h"
+#include "vm/core/AtomFastPaths.h"
 #include "vm/core/Binding.h"
 #include "vm/core/FunctionObject.h"
 #include "vm/core/Interpreter.h"
@@ -112,7 +113,7 @@ bool ArraySorter::everyValueIsInt() const {
     const AtomValueList& values = scratch_->values;
     for (uint32_t k = 0; k < values.length(); ++k) {
         const Atom value = values.get(k);
-        if (!isIntegerAtom(value) || atomIntegerValue(value) != static_cast<int32_t>(atomIntegerValue(value))) return false;
+        if (!isInt32Atom(value)) return false;
     }
     return true;
 }

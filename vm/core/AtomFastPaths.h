@@ -33,6 +33,12 @@ static_assert(kDoubleTag == kAtomTagMask);
     return !bothIntegerAtoms(a, b) && isNumericAtom(a) && isNumericAtom(b);
 }
 
+// An int atom whose value lies in the int range (int atoms hold 53 bits: a uint above it or a whole
+// Number beyond it is one too).
+[[nodiscard]] inline bool isInt32Atom(Atom atom) {
+    return isIntegerAtom(atom) && atomIntegerValue(atom) == static_cast<int32_t>(atomIntegerValue(atom));
+}
+
 // ToInt32 and ToUint32, with int atoms inline (their low 32 bits).
 [[nodiscard]] inline int32_t int32OfAtom(VmCore& core, Atom atom) {
     return isIntegerAtom(atom) ? static_cast<int32_t>(atomIntegerValue(atom)) : core.atomToInt32(atom);

@@ -2403,8 +2403,7 @@ template <bool kTraced>
         const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom value = registers[sequence.first()];
         if (fusesPairs &&
-            (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kCopyLocal) ||
-             (isIntegerAtom(value) && atomIntegerValue(value) == static_cast<int32_t>(atomIntegerValue(value))))) {
+            (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kCopyLocal) || isInt32Atom(value))) {
             storeRegister(sequence.second(), value);
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
